@@ -1,1 +1,277 @@
-// Not written yet.
+#include <cmath>
+
+#include "astro/constants.hpp"
+#include "astro/elementary.hpp"
+#include "astro/math.hpp"
+#include "propagation/deep_space_secular.hpp"
+#include "propagation/lunar_solar_periodics.hpp"
+#include "propagation/model_constants.hpp"
+#include "propagation/propagator.hpp"
+
+namespace sgp4 {
+
+namespace {
+
+// Kepler's equation: corrections below this (rad) end the iteration, larger
+// ones than one radian are cut to one radian so a poor start cannot
+// overshoot, and at most ten passes are made.
+constexpr long double kKeplerTolerance = 1.0e-12L;
+constexpr long double kKeplerMaxCorrection = 1.0L;
+constexpr int kKeplerMaxPasses = 10;
+// The first Kepler correction starts from this so the loop is entered.
+constexpr long double kKeplerStart = 9999.9L;
+
+// Range of the mean elements a step can evaluate: eccentricity below 1 and
+// not below -0.001 (small negative values come from drag and are rounded
+// up), semi-major axis at least 0.95 Earth radii.
+constexpr long double kMinEccentricityAllowed = -0.001L;
+constexpr long double kMinSemiMajorAxis = 0.95L;
+// Eccentricity floor: the short-period terms divide by quantities that
+// vanish with e.
+constexpr long double kMinEccentricity = 1.0e-6L;
+// Seconds per minute, for the velocity unit.
+constexpr long double kSecondsPerMinute = 60.0L;
+
+// A step whose arithmetic has no sound result ends with zero vectors.
+void ClearState(Vector3& position, Vector3& velocity) {
+  position = Vector3{};
+  velocity = Vector3{};
+}
+
+bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
+  return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+         std::isfinite(position.magnitude) && std::isfinite(velocity.x) &&
+         std::isfinite(velocity.y) && std::isfinite(velocity.z) &&
+         std::isfinite(velocity.magnitude);
+}
+
+}  // namespace
+
+void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
+               Vector3& position, Vector3& velocity) {
+  long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
+              j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
+  GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
+  // Earth radii per canonical time unit (1/ke minutes) to km/s.
+  const long double velocity_factor = earth_radius * ke / kSecondsPerMinute;
+
+  rec.time_since_epoch = t;
+  rec.error_code = kStepOk;
+
+  // Secular gravity and atmospheric drag.
+  const long double mean_anomaly_df = rec.mean_anomaly + rec.mean_anomaly_rate * t;
+  const long double perigee_df = rec.argument_of_perigee + rec.perigee_rate * t;
+  const long double node_df = rec.ascending_node + rec.node_rate * t;
+  long double perigee = perigee_df;
+  long double mean_anomaly = mean_anomaly_df;
+  const long double t2 = t * t;
+  long double node = node_df + rec.node_drag_coef * t2;
+  long double drag_a = 1.0L - rec.drag_c1 * t;
+  long double drag_e = rec.drag_term * rec.drag_c4 * t;
+  long double drag_l = rec.t2_coef * t2;
+
+  if (rec.simple_model != 1) {
+    const long double delta_perigee = rec.perigee_drag_coef * t;
+    const long double delta_mean_anomaly =
+        rec.mean_anomaly_drag_coef *
+        (Power(1.0L + rec.eta_coef * Cosine(mean_anomaly_df), 3.0L) - rec.eta_cos_m0_cubed);
+    const long double delta = delta_perigee + delta_mean_anomaly;
+    mean_anomaly = mean_anomaly_df + delta;
+    perigee = perigee_df - delta;
+    const long double t3 = t2 * t;
+    const long double t4 = t3 * t;
+    drag_a = drag_a - rec.drag_d2 * t2 - rec.drag_d3 * t3 - rec.drag_d4 * t4;
+    drag_e = drag_e + rec.drag_term * rec.drag_c5 * (Sine(mean_anomaly) - rec.sin_mean_anomaly_epoch);
+    drag_l = drag_l + rec.t3_coef * t3 + t4 * (rec.t4_coef + t * rec.t5_coef);
+  }
+
+  long double n = rec.mean_motion;
+  long double e = rec.eccentricity;
+  long double incl = rec.inclination;
+
+  if (rec.method == 'd') {
+    long double mean_motion_rate = 0.0L;  // not used by the step
+    DeepSpaceSecular(rec.resonance_kind, rec.res_coef_2201, rec.res_coef_2211, rec.res_coef_3210,
+                     rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422, rec.res_coef_5220,
+                     rec.res_coef_5232, rec.res_coef_5421, rec.res_coef_5433, rec.ds_ecc_rate,
+                     rec.sync_coef_1, rec.sync_coef_2, rec.sync_coef_3, rec.ds_incl_rate,
+                     rec.ds_mean_anomaly_rate, rec.ds_node_rate, rec.ds_perigee_rate,
+                     rec.argument_of_perigee, rec.perigee_rate, t, t, rec.sidereal_time_epoch,
+                     rec.res_freq_factor, rec.res_longitude_epoch, rec.mean_motion,
+                     rec.res_int_time, e, perigee, incl, rec.res_int_longitude, mean_anomaly,
+                     rec.res_int_mean_motion, node, mean_motion_rate, n);
+  }
+
+  if (n <= 0.0L) {
+    // No semi-major axis belongs to a mean motion that is not positive: the
+    // step ends here rather than divide by zero.
+    rec.error_code = kStepMeanMotionNotPositive;
+    ClearState(position, velocity);
+    return;
+  }
+
+  const long double a = Power(ke / n, kTwoThirds) * drag_a * drag_a;
+  n = ke / Power(a, 1.5L);
+  e = e - drag_e;
+
+  if (e >= 1.0L || e < kMinEccentricityAllowed || a < kMinSemiMajorAxis) {
+    rec.error_code = kStepEccentricityOrAxisOutOfRange;
+  }
+  if (e < kMinEccentricity) e = kMinEccentricity;
+
+  mean_anomaly = mean_anomaly + rec.mean_motion * drag_l;
+  long double mean_longitude = mean_anomaly + perigee + node;
+
+  node = RealMod(node, kTwoPi);
+  perigee = RealMod(perigee, kTwoPi);
+  mean_longitude = RealMod(mean_longitude, kTwoPi);
+  mean_anomaly = RealMod(mean_longitude - perigee - node, kTwoPi);
+
+  // Perturbed elements: the mean elements plus, in deep space, the
+  // lunar-solar periodics.
+  long double e_p = e;
+  long double incl_p = incl;
+  long double node_p = node;
+  long double perigee_p = perigee;
+  long double mean_anomaly_p = mean_anomaly;
+  long double sin_incl_p = Sine(incl_p);
+  long double cos_incl_p = Cosine(incl_p);
+
+  if (rec.method == 'd') {
+    LunarSolarPeriodics(
+        rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
+        rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
+        rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3, rec.sun_perigee_coef_2,
+        rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2, rec.sun_node_coef_3,
+        rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
+        rec.sun_long_coef_4, rec.time_since_epoch, rec.moon_perigee_coef_2,
+        rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
+        rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
+        rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
+        rec.sun_mean_anomaly_epoch, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
+        mean_anomaly_p);
+    if (incl_p < 0.0L) {
+      // A negative inclination is the same orbit seen from the other side.
+      incl_p = -incl_p;
+      node_p = node_p + kPi;
+      perigee_p = perigee_p - kPi;
+    }
+    if (e_p < 0.0L || e_p > 1.0L) rec.error_code = kStepPerturbedEccentricityOutOfRange;
+    if (e_p == 1.0L) {
+      // The long-period factor 1/(a(1 - e^2)) is infinite for a parabola.
+      rec.error_code = kStepPerturbedEccentricityOutOfRange;
+      ClearState(position, velocity);
+      return;
+    }
+
+    sin_incl_p = Sine(incl_p);
+    cos_incl_p = Cosine(incl_p);
+    rec.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl_p;
+    // At i = 180 degrees 1 + cos i vanishes: divide by a small constant.
+    const long double divisor =
+        std::fabs(1.0L + cos_incl_p) > kSingularDivisor ? 1.0L + cos_incl_p : kSingularDivisor;
+    rec.long_period_l_coef =
+        -0.25L * j3_over_j2 * sin_incl_p * (3.0L + 5.0L * cos_incl_p) / divisor;
+  }
+
+  // Long-period periodics.
+  const long double a_xn = e_p * Cosine(perigee_p);
+  const long double q = 1.0L / (a * (1.0L - e_p * e_p));
+  const long double a_yn = e_p * Sine(perigee_p) + q * rec.long_period_ay_coef;
+  const long double lon = mean_anomaly_p + perigee_p + node_p + q * rec.long_period_l_coef * a_xn;
+
+  // Kepler's equation for E' = E + perigee.
+  const long double psi = RealMod(lon - node_p, kTwoPi);
+  long double ecc_anom = psi;
+  long double correction = kKeplerStart;
+  long double sin_e = 0.0L;
+  long double cos_e = 0.0L;
+  for (int pass = 0; std::fabs(correction) >= kKeplerTolerance && pass < kKeplerMaxPasses;
+       ++pass) {
+    sin_e = Sine(ecc_anom);
+    cos_e = Cosine(ecc_anom);
+    correction = (psi - a_yn * cos_e + a_xn * sin_e - ecc_anom) /
+                 (1.0L - cos_e * a_xn - sin_e * a_yn);
+    if (std::fabs(correction) > kKeplerMaxCorrection) {
+      correction = correction / std::fabs(correction);
+    }
+    ecc_anom = ecc_anom + correction;
+  }
+
+  // Short-period preliminaries.
+  const long double e_cos_e = a_xn * cos_e + a_yn * sin_e;
+  const long double e_sin_e = a_xn * sin_e - a_yn * cos_e;
+  const long double e_l_sq = a_xn * a_xn + a_yn * a_yn;
+  const long double p_l = a * (1.0L - e_l_sq);
+  if (p_l < 0.0L) {
+    rec.error_code = kStepNegativeSemiLatusRectum;
+    return;
+  }
+  const long double r = a * (1.0L - e_cos_e);
+  const long double r_dot = SquareRoot(a) * e_sin_e / r;
+  const long double r_f_dot = SquareRoot(p_l) / r;
+  const long double beta_l = SquareRoot(1.0L - e_l_sq);
+  const long double w = e_sin_e / (1.0L + beta_l);
+  const long double sin_u = a / r * (sin_e - a_yn - a_xn * w);
+  const long double cos_u = a / r * (cos_e - a_xn + a_yn * w);
+  long double u = ArcTan2(sin_u, cos_u);
+  const long double sin_2u = (cos_u + cos_u) * sin_u;
+  const long double cos_2u = 1.0L - 2.0L * sin_u * sin_u;
+  const long double h = 1.0L / p_l;
+  const long double k1 = 0.5L * j2 * h;
+  const long double k2 = k1 * h;
+
+  if (rec.method == 'd') {
+    const long double cos_sq = cos_incl_p * cos_incl_p;
+    rec.three_cos_sq_minus_one = 3.0L * cos_sq - 1.0L;
+    rec.one_minus_cos_sq = 1.0L - cos_sq;
+    rec.seven_cos_sq_minus_one = 7.0L * cos_sq - 1.0L;
+  }
+
+  // Short-period periodics (J2).
+  const long double r_k = r * (1.0L - 1.5L * k2 * beta_l * rec.three_cos_sq_minus_one) +
+                          0.5L * k1 * rec.one_minus_cos_sq * cos_2u;
+  u = u - 0.25L * k2 * rec.seven_cos_sq_minus_one * sin_2u;
+  const long double node_k = node_p + 1.5L * k2 * cos_incl_p * sin_2u;
+  const long double incl_k = incl_p + 1.5L * k2 * cos_incl_p * sin_incl_p * cos_2u;
+  const long double r_dot_k = r_dot - n * k1 * rec.one_minus_cos_sq * sin_2u / ke;
+  const long double r_f_dot_k =
+      r_f_dot + n * k1 * (rec.one_minus_cos_sq * cos_2u + 1.5L * rec.three_cos_sq_minus_one) / ke;
+
+  // Orientation vectors.
+  const long double sin_uk = Sine(u);
+  const long double cos_uk = Cosine(u);
+  const long double sin_node_k = Sine(node_k);
+  const long double cos_node_k = Cosine(node_k);
+  const long double sin_incl_k = Sine(incl_k);
+  const long double cos_incl_k = Cosine(incl_k);
+  const long double m_x = -sin_node_k * cos_incl_k;
+  const long double m_y = cos_node_k * cos_incl_k;
+  const long double u_x = m_x * sin_uk + cos_node_k * cos_uk;
+  const long double u_y = m_y * sin_uk + sin_node_k * cos_uk;
+  const long double u_z = sin_incl_k * sin_uk;
+  const long double v_x = m_x * cos_uk - cos_node_k * sin_uk;
+  const long double v_y = m_y * cos_uk - sin_node_k * sin_uk;
+  const long double v_z = sin_incl_k * cos_uk;
+
+  position.x = r_k * u_x * earth_radius;
+  position.y = r_k * u_y * earth_radius;
+  position.z = r_k * u_z * earth_radius;
+  velocity.x = (r_dot_k * u_x + r_f_dot_k * v_x) * velocity_factor;
+  velocity.y = (r_dot_k * u_y + r_f_dot_k * v_y) * velocity_factor;
+  velocity.z = (r_dot_k * u_z + r_f_dot_k * v_z) * velocity_factor;
+  Magnitude(position);
+  Magnitude(velocity);
+
+  if (position.magnitude < earth_radius) rec.error_code = kStepDecayed;
+
+  if (!IsFiniteState(position, velocity)) {
+    // Degenerate coefficients (a perigee exactly at the atmosphere
+    // parameter, a vanishing drag factor) reach here as infinities or NaN:
+    // report the step as out of range rather than write them.
+    if (rec.error_code == kStepOk) rec.error_code = kStepEccentricityOrAxisOutOfRange;
+    ClearState(position, velocity);
+  }
+}
+
+}  // namespace sgp4

@@ -1,0 +1,46 @@
+// Common element initialisation: Kozai to Brouwer mean motion, the
+// inclination and eccentricity functions, and Greenwich sidereal time.
+#pragma once
+
+#include "propagation/gravity.hpp"
+
+namespace sgp4 {
+
+// Working values of initialisation that InitCommon hands back.
+struct CommonInitValues {
+  long double inv_semi_major_axis = 0.0L;      // 1/a'', per Earth radius
+  long double brouwer_semi_major_axis = 0.0L;  // a'', Earth radii
+  long double one_minus_five_cos_sq = 0.0L;    // 1 - 5 cos^2 i
+  long double cos_incl = 0.0L;
+  long double cos_sq_incl = 0.0L;
+  long double ecc_sq = 0.0L;
+  long double one_minus_ecc_sq = 0.0L;
+  long double semi_latus_sq = 0.0L;  // p^2 with p = a''(1 - e^2), Earth radii^2
+  long double perigee_radius = 0.0L;  // a''(1 - e), Earth radii from the centre
+  long double sqrt_one_minus_ecc_sq = 0.0L;
+  long double sin_incl = 0.0L;
+};
+
+// InitCommon
+// Given:    model, the gravity constant set; obsmode, 'a' for the 1970-based
+//           sidereal time, any other character for the IAU-82 formula;
+//           eccentricity; epoch_since_1950, days from 1949 December 31 0h UT;
+//           inclination, rad; mean_motion, the element set's (Kozai) mean
+//           motion in rad/min.
+// Returned: mean_motion, replaced by the Brouwer mean motion n'' (rad/min);
+//           method = 'n'; three_cos_sq_minus_one = 3 cos^2 i - 1;
+//           sidereal_time_epoch, rad in [0, 2pi]; common, the working values.
+// Notes:    applying it twice to the same record converts the mean motion
+//           twice. A mean motion <= 0 or e >= 1 gives non-finite values; the
+//           propagation step reports them through its error code.
+void InitCommon(GravityModel model, char obsmode, long double eccentricity,
+                long double epoch_since_1950, long double inclination, long double& mean_motion,
+                char& method, long double& three_cos_sq_minus_one,
+                long double& sidereal_time_epoch, CommonInitValues& common);
+
+// GreenwichSiderealTime
+// Given:    julian_date, days (UT1).
+// Returned: Greenwich mean sidereal time, rad in [0, 2pi].
+long double GreenwichSiderealTime(long double julian_date);
+
+}  // namespace sgp4

@@ -1,0 +1,32 @@
+// Lunar-solar long-period periodic perturbations of a deep-space orbit.
+#pragma once
+
+namespace sgp4 {
+
+// LunarSolarPeriodics
+// Given:    the record's lunar and solar periodic coefficients and epoch
+//           periodic values; time_since_epoch, minutes; the Moon's and Sun's
+//           mean anomalies at epoch, rad; init_flag, 'y' during
+//           initialisation (nothing changes) or 'n'; obsmode, 'a' keeps a
+//           reduced node in [0, 2pi) in the small-inclination form.
+// Returned: e, i, node, perigee (argument of perigee), mean_anomaly with the
+//           lunar-solar periodic corrections added (angles in rad).
+// Notes:    below 0.2 rad of perturbed inclination the node and perigee
+//           terms are applied in a form that stays regular at i = 0.
+void LunarSolarPeriodics(
+    long double moon_ecc_coef_3, long double moon_ecc_coef_2, long double periodic_ecc_epoch,
+    long double periodic_perigee_epoch, long double periodic_node_epoch,
+    long double periodic_incl_epoch, long double periodic_long_epoch, long double sun_ecc_coef_2,
+    long double sun_ecc_coef_3, long double sun_perigee_coef_2, long double sun_perigee_coef_3,
+    long double sun_perigee_coef_4, long double sun_node_coef_2, long double sun_node_coef_3,
+    long double sun_incl_coef_2, long double sun_incl_coef_3, long double sun_long_coef_2,
+    long double sun_long_coef_3, long double sun_long_coef_4, long double time_since_epoch,
+    long double moon_perigee_coef_2, long double moon_perigee_coef_3,
+    long double moon_perigee_coef_4, long double moon_node_coef_2, long double moon_node_coef_3,
+    long double moon_incl_coef_2, long double moon_incl_coef_3, long double moon_long_coef_2,
+    long double moon_long_coef_3, long double moon_long_coef_4,
+    long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
+    char obsmode, long double& e, long double& i, long double& node, long double& perigee,
+    long double& mean_anomaly);
+
+}  // namespace sgp4

@@ -1,0 +1,44 @@
+// The SGP4/SDP4 propagator: initialise a satellite record from its mean
+// elements, then evaluate its position and velocity at any time since epoch.
+#pragma once
+
+#include "astro/math.hpp"
+#include "propagation/gravity.hpp"
+#include "propagation/satellite_record.hpp"
+
+namespace sgp4 {
+
+// Days from Julian date 2433281.5 (1949 December 31, 0 h UT) count the epoch.
+constexpr long double kJulianDate1950 = 2433281.5L;
+
+// InitPropagator
+// Given:    model; obsmode ('a' or another character, see InitCommon);
+//           epoch_since_1950, days; the mean elements drag_term (B*, per
+//           Earth radius), eccentricity, argument_of_perigee, inclination,
+//           mean_anomaly (rad), mean_motion (Kozai, rad/min),
+//           ascending_node (rad), normally the record's own fields.
+// Returned: rec fully initialised: every derived field of a previous element
+//           set cleared, drag and secular coefficients, the near-Earth or
+//           deep-space decision, init_flag 'n', time_since_epoch 0 and
+//           error_code from one propagation step to time 0.
+void InitPropagator(GravityModel model, char obsmode, long double epoch_since_1950,
+                    long double& drag_term, long double& eccentricity,
+                    long double& argument_of_perigee, long double& inclination,
+                    long double& mean_anomaly, long double& mean_motion,
+                    long double& ascending_node, SatelliteRecord& rec);
+
+// Propagate
+// Given:    model; obsmode; rec, initialised; t, minutes since epoch
+//           (negative propagates backwards).
+// Returned: position (km) and velocity (km/s) in the element set's
+//           Earth-centred inertial frame, with their magnitudes set;
+//           rec.time_since_epoch = t and rec.error_code (0 on success).
+// Notes:    codes 2, 1, 3, 4, 6 are tested in that order and a later code
+//           replaces an earlier one. Code 4 leaves position and velocity as
+//           they were; a step that cannot produce finite values (mean motion
+//           not positive, a perturbed eccentricity of exactly 1, degenerate
+//           coefficients) ends with a non-zero code and zero vectors.
+void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
+               Vector3& position, Vector3& velocity);
+
+}  // namespace sgp4
