@@ -1,1 +1,97 @@
-// Not written yet.
+#include "driver/ephemeris_writer.hpp"
+
+#include <cstring>
+
+#include "astro/constants.hpp"
+#include "text/number_format.hpp"
+
+namespace sgp4 {
+
+namespace {
+
+constexpr int kTimeWidth = 17;
+constexpr int kPositionWidth = 17;
+constexpr int kPositionDecimals = 8;
+constexpr int kFirstVelocityWidth = 14;
+constexpr int kVelocityWidth = 15;
+constexpr int kVelocityDecimals = 9;
+constexpr int kAxisWidth = 15;
+constexpr int kAxisDecimals = 4;
+constexpr int kEccentricityWidth = 9;
+constexpr int kEccentricityDecimals = 6;
+constexpr int kAngleWidth = 11;
+constexpr int kAngleDecimals = 5;
+constexpr int kSecondsWidth = 5;
+constexpr int kSecondsDecimals = 2;
+
+char* PutText(char* out, const char* text) {
+  const std::size_t n = std::strlen(text);
+  std::memcpy(out, text, n);
+  return out + n;
+}
+
+// Time, position and velocity: the first 112 columns of the epoch and step
+// lines.
+char* PutState(char* out, long double time, const Vector3& position, const Vector3& velocity) {
+  out += AppendFixed(out, time, kTimeWidth, kPositionDecimals);
+  out += AppendFixed(out, position.x, kPositionWidth, kPositionDecimals);
+  out += AppendFixed(out, position.y, kPositionWidth, kPositionDecimals);
+  out += AppendFixed(out, position.z, kPositionWidth, kPositionDecimals);
+  out += AppendFixed(out, velocity.x, kFirstVelocityWidth, kVelocityDecimals);
+  out += AppendFixed(out, velocity.y, kVelocityWidth, kVelocityDecimals);
+  out += AppendFixed(out, velocity.z, kVelocityWidth, kVelocityDecimals);
+  return out;
+}
+
+char* PutAngle(char* out, long double radians) {
+  return out + AppendFixed(out, radians * kRadToDeg, kAngleWidth, kAngleDecimals);
+}
+
+}  // namespace
+
+void WriteSatelliteLine(OutputFile& file, std::int32_t satellite_number) {
+  char* out = ReserveLine(file);
+  out += AppendInteger(out, satellite_number, 6);
+  out = PutText(out, " xx\r\n");
+  CommitLine(file, out);
+}
+
+void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
+                    const Vector3& velocity) {
+  char* out = ReserveLine(file);
+  out = PutState(out, time, position, velocity);
+  out = PutText(out, "\r\n");
+  CommitLine(file, out);
+}
+
+void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
+                   const Vector3& velocity, const StepElements& elements,
+                   const StepCalendar& calendar) {
+  char* out = ReserveLine(file);
+  out = PutState(out, time, position, velocity);
+  out += AppendFixed(out, elements.semi_major_axis, kAxisWidth, kAxisDecimals);
+  out += AppendFixed(out, elements.eccentricity, kEccentricityWidth, kEccentricityDecimals);
+  out = PutAngle(out, elements.inclination);
+  out = PutAngle(out, elements.ascending_node);
+  out = PutAngle(out, elements.argument_of_perigee);
+  out = PutAngle(out, elements.true_anomaly);
+  out = PutAngle(out, elements.mean_anomaly);
+  out += AppendInteger(out, calendar.year, 5);
+  out += AppendInteger(out, calendar.day, 4);
+  out += AppendInteger(out, calendar.month, 4);
+  out += AppendInteger(out, calendar.hour, 3);
+  *out++ = ':';
+  // The minute is written with two digits: a leading zero below 10.
+  if (calendar.minute < 10) {
+    *out++ = '0';
+    out += AppendInteger(out, calendar.minute, 1);
+  } else {
+    out += AppendInteger(out, calendar.minute, 2);
+  }
+  *out++ = ':';
+  out += AppendFixed(out, calendar.seconds, kSecondsWidth, kSecondsDecimals);
+  out = PutText(out, "\r\n");
+  CommitLine(file, out);
+}
+
+}  // namespace sgp4

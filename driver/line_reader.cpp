@@ -1,1 +1,114 @@
-// Not written yet.
+#include "driver/line_reader.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "text/io_error.hpp"
+
+namespace sgp4 {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+constexpr char kCtrlZ = 26;  // end-of-file mark of text files
+
+[[noreturn]] void ThrowReadError(const LineReader& reader, int err) {
+  ThrowIoError(IoErrorNumberFromErrno(err, false),
+               "cannot read the element-set file \"" + reader.name + "\": " + std::strerror(err));
+}
+
+// Fill
+// Returned: true when at least one unread character is in the buffer.
+bool Fill(LineReader& reader) {
+  if (reader.pos < reader.len) return true;
+  if (reader.end_of_data) return false;
+  for (;;) {
+    const ssize_t got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
+    if (got > 0) {
+      reader.pos = 0;
+      reader.len = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      reader.end_of_data = true;
+      reader.pos = reader.len = 0;
+      return false;
+    }
+    if (errno != EINTR) ThrowReadError(reader, errno);
+  }
+}
+
+}  // namespace
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : fd(other.fd),
+      name(std::move(other.name)),
+      buffer(std::move(other.buffer)),
+      pos(other.pos),
+      len(other.len),
+      end_of_data(other.end_of_data) {
+  other.fd = -1;
+}
+
+LineReader::~LineReader() {
+  if (fd >= 0) ::close(fd);
+}
+
+LineReader OpenLineReader(const std::string& name) {
+  LineReader reader;
+  reader.name = name;
+  reader.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reader.fd < 0) {
+    const int err = errno;
+    ThrowIoError(IoErrorNumberFromErrno(err, false),
+                 "cannot open the element-set file \"" + name + "\": " + std::strerror(err));
+  }
+  struct stat info;
+  if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(reader.fd);
+    ThrowIoError(IoErrorNumberFromErrno(EISDIR, false),
+                 "cannot open the element-set file \"" + name + "\": " + std::strerror(EISDIR));
+  }
+  reader.buffer.resize(kBlockSize);
+  return reader;
+}
+
+bool AtEnd(LineReader& reader) { return !Fill(reader) || reader.buffer[reader.pos] == kCtrlZ; }
+
+int PeekFirstChar(LineReader& reader) {
+  if (AtEnd(reader)) return -1;
+  return static_cast<unsigned char>(reader.buffer[reader.pos]);
+}
+
+void ReadLine(LineReader& reader, std::string& line) {
+  line.clear();
+  while (Fill(reader)) {
+    const char* start = reader.buffer.data() + reader.pos;
+    const char* stop = reader.buffer.data() + reader.len;
+    const char* p = start;
+    while (p < stop && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+    const std::size_t room = kMaxKeptLineLength - line.size();
+    const std::size_t take = static_cast<std::size_t>(p - start);
+    line.append(start, take < room ? take : room);
+    reader.pos += take;
+    if (p == stop) continue;  // the line goes on in the next block
+    if (*p == kCtrlZ) return;  // the end of the file also ends the line
+    ++reader.pos;
+    if (*p == '\r' && Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;
+    return;
+  }
+}
+
+void CloseLineReader(LineReader& reader) {
+  if (reader.fd < 0) return;
+  const int fd = reader.fd;
+  reader.fd = -1;
+  if (::close(fd) != 0) ThrowReadError(reader, errno);
+}
+
+}  // namespace sgp4

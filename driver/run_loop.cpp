@@ -1,1 +1,166 @@
-// Not written yet.
+#include "driver/run_loop.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "astro/calendar.hpp"
+#include "astro/classical_elements.hpp"
+#include "astro/constants.hpp"
+#include "driver/ephemeris_writer.hpp"
+#include "elements/element_set_reader.hpp"
+#include "propagation/propagator.hpp"
+#include "text/console.hpp"
+#include "text/io_error.hpp"
+#include "text/number_format.hpp"
+#include "text/number_parse.hpp"
+
+namespace sgp4 {
+
+namespace {
+
+constexpr long double kMinutesPerDay = 1440.0L;
+// A window start within this of the epoch (minutes) counts as the epoch,
+// whose line is already written: stepping then begins one step after it.
+constexpr long double kEpochTolerance = 1.0e-8L;
+// The verification window follows column 70 of the second line (column 70
+// itself is a separator).
+constexpr std::size_t kWindowColumn = 70;
+
+bool IsBlankLine(std::string_view line) {
+  for (const char c : line) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
+
+// A line where a first line is due that is not one: a comment, a blank line,
+// or the title line of a three-line set (it does not begin with '1' and the
+// next line does).
+bool IsSkippedLine(std::string_view line, LineReader& elements) {
+  if (IsBlankLine(line)) return true;
+  if (line.front() == '#') return true;
+  return line.front() != '1' && PeekFirstChar(elements) == '1';
+}
+
+// ReadVerificationWindow
+// Given:    line2, the whole second line.
+// Returned: window_start, window_stop and window_step from the blank-
+//           separated numbers after column 70; numbers the line lacks read
+//           as 0. Anything that is not a decimal number raises error 106.
+void ReadVerificationWindow(std::string_view line2, long double& window_start,
+                            long double& window_stop, long double& window_step) {
+  std::string_view rest = line2.size() > kWindowColumn ? line2.substr(kWindowColumn) : "";
+  long double* const targets[3] = {&window_start, &window_stop, &window_step};
+  for (long double* target : targets) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    std::size_t length = 0;
+    while (length < rest.size() && rest[length] != ' ' && rest[length] != '\t') ++length;
+    const std::string_view token = rest.substr(0, length);
+    rest.remove_prefix(length);
+    if (token.empty()) {
+      *target = 0.0L;
+      continue;
+    }
+    if (ParseDecimalReal(token, *target) != ParseStatus::kOk) {
+      ThrowIoError(kIoInvalidNumber, "the verification window value \"" + std::string(token) +
+                                         "\" is not a valid decimal number");
+    }
+  }
+}
+
+void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
+  ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
+                   "*** code = " + FormatInteger(error_code, 3));
+}
+
+void WriteWindowErrorLine(long double window_step) {
+  ConsoleWriteLine("*** Error: time step" + FormatScientific(window_step, 23) +
+                   " minutes never reaches the stop time; no steps for this satellite");
+}
+
+// A value the line can show: StateToElements is finite for every state the
+// step produces, but a marker stands in should that ever fail.
+long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
+
+void CheckConsole() {
+  if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+}
+
+}  // namespace
+
+void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFile& ephemeris,
+                    ConsoleInput& console) {
+  const GravityModel model = GravityModelFor(settings.constants_choice);
+  long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
+              j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
+  GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
+
+  SatelliteRecord rec;
+  long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;
+  Vector3 position, velocity;
+  std::string line1, line2;
+
+  while (!AtEnd(elements)) {
+    ReadLine(elements, line1);
+    while (IsSkippedLine(line1, elements) && !AtEnd(elements)) ReadLine(elements, line1);
+    // A first line with no second line after it is not used.
+    if (AtEnd(elements)) break;
+    ReadLine(elements, line2);
+    if (settings.run_type == 'v') {
+      ReadVerificationWindow(line2, window_start, window_stop, window_step);
+    }
+    const std::string_view first(line1.data(), std::min(line1.size(), kElementLineLength));
+    const std::string_view second(line2.data(), std::min(line2.size(), kElementLineLength));
+
+    ReadElementSet(model, settings.obsmode, window_start, window_stop, window_step, first,
+                   second, settings.run_type, settings.time_input, rec, console);
+    WriteSatelliteLine(ephemeris, rec.satellite_number);
+
+    rec.time_since_epoch = 0.0L;
+    Propagate(model, settings.obsmode, rec, 0.0L, position, velocity);
+    WriteEpochLine(ephemeris, rec.time_since_epoch, position, velocity);
+
+    long double step_time = window_start;
+    if (std::fabs(window_start) > kEpochTolerance) step_time = step_time - window_step;
+
+    while (step_time < window_stop && rec.error_code == kStepOk) {
+      long double next = step_time + window_step;
+      // A step that is zero, negative, or too small to change the time would
+      // never reach the stop time.
+      if (!(next > step_time)) {
+        WriteWindowErrorLine(window_step);
+        break;
+      }
+      if (next > window_stop) next = window_stop;
+      step_time = next;
+
+      Propagate(model, settings.obsmode, rec, step_time, position, velocity);
+      if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
+
+      const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
+      StepCalendar calendar;
+      JulianDateToCalendar(step_jd, calendar.year, calendar.month, calendar.day, calendar.hour,
+                           calendar.minute, calendar.seconds);
+
+      long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
+      StepElements el;
+      StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
+                      el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
+                      el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
+      el.semi_major_axis = Printable(el.semi_major_axis);
+      el.eccentricity = Printable(el.eccentricity);
+      el.inclination = Printable(el.inclination);
+      el.ascending_node = Printable(el.ascending_node);
+      el.argument_of_perigee = Printable(el.argument_of_perigee);
+      el.true_anomaly = Printable(el.true_anomaly);
+      el.mean_anomaly = Printable(el.mean_anomaly);
+      WriteStepLine(ephemeris, step_time, position, velocity, el, calendar);
+    }
+    CheckConsole();
+  }
+}
+
+}  // namespace sgp4

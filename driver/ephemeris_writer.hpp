@@ -1,0 +1,47 @@
+// The three line kinds of the ephemeris file: the satellite line, the epoch
+// line and the step line, each ended by CR LF.
+#pragma once
+
+#include <cstdint>
+
+#include "astro/math.hpp"
+#include "driver/output_file.hpp"
+
+namespace sgp4 {
+
+// The classical elements a step line shows, in radians and km.
+struct StepElements {
+  long double semi_major_axis;  // km
+  long double eccentricity;
+  long double inclination;
+  long double ascending_node;
+  long double argument_of_perigee;
+  long double true_anomaly;
+  long double mean_anomaly;
+};
+
+// Calendar date and time of a step.
+struct StepCalendar {
+  std::int16_t year, month, day, hour, minute;
+  long double seconds;
+};
+
+// WriteSatelliteLine
+// Given:    satellite_number. Writes it in width 6, then " xx".
+void WriteSatelliteLine(OutputFile& file, std::int32_t satellite_number);
+
+// WriteEpochLine
+// Given:    time, minutes since epoch; position, km; velocity, km/s.
+// Notes:    time and position in width 17 with 8 decimals; velocity in
+//           widths 14, 15, 15 with 9 decimals.
+void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
+                    const Vector3& velocity);
+
+// WriteStepLine
+// Given:    as WriteEpochLine, plus the elements (angles in radians, written
+//           in degrees) and the step's calendar date (day before month).
+void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
+                   const Vector3& velocity, const StepElements& elements,
+                   const StepCalendar& calendar);
+
+}  // namespace sgp4

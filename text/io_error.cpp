@@ -1,0 +1,38 @@
+#include "text/io_error.hpp"
+
+#include <cerrno>
+#include <utility>
+
+namespace sgp4 {
+
+void ThrowIoError(int code, std::string message) { throw IoError{code, std::move(message)}; }
+
+int IoErrorNumberFromErrno(int err, bool writing) {
+  switch (err) {
+    case ENOENT:
+      return writing ? kIoPathNotFound : kIoFileNotFound;
+    case EISDIR:
+      // A directory is not an element-set file; it cannot be an output file.
+      return writing ? kIoAccessDenied : kIoFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kIoPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kIoTooManyFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return kIoAccessDenied;
+    default:
+      return writing ? kIoWriteFailed : kIoReadFailed;
+  }
+}
+
+std::string RunTimeErrorLine(const IoError& error) {
+  return "Runtime error " + std::to_string(error.code) + ": " + error.message;
+}
+
+}  // namespace sgp4
