@@ -440,6 +440,24 @@ TEST(VectorAngle, ParallelVectorsWithCosineAboveOneGiveZeroSilently) {
   EXPECT_EQ(console.Text(), "");
 }
 
+TEST(VectorAngle, ClampsAnyCosineBeyondOneNotOnlyRoundingNoise) {
+  // A cached length shorter than the vector (0.5 for a unit vector) makes
+  // the cosine +-2, far past ArcCos's tolerance: the clamp keeps it silent.
+  Vector3 a = Vec(1, 0, 0);
+  a.magnitude = 0.5L;
+  Vector3 b = Vec(1, 0, 0);
+  Magnitude(b);
+  Vector3 minus_b = Vec(-1, 0, 0);
+  Magnitude(minus_b);
+  ConsoleCapture console;
+  long double angle = -1.0L;
+  VectorAngle(a, b, angle);
+  EXPECT_EQ(angle, 0.0L);
+  VectorAngle(a, minus_b, angle);
+  EXPECT_EQ(angle, kPi);
+  EXPECT_EQ(console.Text(), "");
+}
+
 TEST(VectorAngle, UndefinedForNearlyZeroLength) {
   struct Case {
     long double mag_a, mag_b;
