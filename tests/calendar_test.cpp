@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "astro/calendar.hpp"
@@ -129,6 +130,29 @@ TEST(DayOfYearToDate, CarryThresholdSitsAt59Point9999Seconds) {
   EXPECT_EQ(hour, 0);
   EXPECT_EQ(minute, 59);
   EXPECT_TRUE(NearL(seconds, 59.99989L, 1e-9L));
+}
+
+TEST(DayOfYearToDate, AbsurdDayOfYearWrapsIn16BitsWithoutOverflow) {
+  std::int16_t month, day, hour, minute;
+  long double seconds;
+  // Trunc(70000.5) = 70000 held in 16 bits is 4464: December, day 4130.
+  // t = (70000.5 - 4464) * 24 = 1572876, whose 16 bits are 12 (24 * 65536
+  // = 1572864); (t - 12) * 60 = 94371840 = 1440 * 65536 gives minute 0 and
+  // seconds 94371840 * 60, which carries into minute 1.
+  DayOfYearToDate(2001, 70000.5L, month, day, hour, minute, seconds);
+  EXPECT_EQ(month, 12);
+  EXPECT_EQ(day, 4130);
+  EXPECT_EQ(hour, 12);
+  EXPECT_EQ(minute, 1);
+  EXPECT_EQ(seconds, 0.0L);
+
+  // No integer part at all: the integer fields come out 0, the seconds NaN.
+  DayOfYearToDate(2001, std::nanl(""), month, day, hour, minute, seconds);
+  EXPECT_EQ(month, 1);
+  EXPECT_EQ(day, 0);
+  EXPECT_EQ(hour, 0);
+  EXPECT_EQ(minute, 0);
+  EXPECT_TRUE(std::isnan(seconds));
 }
 
 // ---------------------------------------------------------------- JulianDate
