@@ -52,8 +52,9 @@ long double Frac(long double x) { return x - std::trunc(x); }
 
 // Round to the nearest integer, halves to even, as a 32-bit integer. A value
 // outside the 32-bit range (or NaN) gives INT32_MIN, the "integer indefinite"
-// the x87 stores for an unrepresentable result; it is even and at least 0.5
-// away from any such value, so the tests built on Round reject it.
+// the x87 stores for an unrepresentable result. Such a value is at least 0.5
+// from every 32-bit integer and INT32_MIN is even, so Power never takes it
+// for an odd root, and ArcTan2 falls through to its sign rule.
 std::int32_t Round(long double x) {
   // nearbyint rounds in the current mode, which is round-to-nearest-even.
   const long double r = std::nearbyint(x);
