@@ -53,6 +53,7 @@ long double Power(long double base, long double pwr);
 // RealMod
 // Given:    x, m > 0. Returned: x unchanged when |x| <= m, else x - m*Int(x/m)
 //           (keeps the sign of x; RealMod(2pi, 2pi) is 2pi).
+// Notes:    m <= 0 (or NaN) defines no reduction: x comes back unchanged.
 long double RealMod(long double x, long double m);
 
 // Tan
@@ -62,6 +63,10 @@ long double Tan(long double x);
 // ArcTan2
 // Given:    s, c, the sine and cosine of an angle (each in [-1, 1]).
 // Returned: the angle in [0, 2pi).
+// Notes:    on an axis (s or c exactly 0, or of magnitude 1 or more) the
+//           result is the axis nearest Round(s): 3pi/2, pi/2, or for 0 either
+//           0 (Round(c) > 0) or pi, so (0, 0) gives pi. A sine of magnitude
+//           1.5 or more is taken as its sign's axis: pi/2 or 3pi/2.
 long double ArcTan2(long double s, long double c);
 
 // ArcSin / ArcCos
@@ -78,7 +83,8 @@ long double ArcSinh(long double x);
 
 // VectorAngle
 // Given:    a, b with their magnitudes set.
-// Returned: angle between them in [0, pi], or 999999.1 when |a||b| <= 1e-12.
+// Returned: angle between them in [0, pi], or 999999.1 when |a||b| <=
+//           1e-6 * 1e-6.
 void VectorAngle(const Vector3& a, const Vector3& b, long double& angle);
 
 }  // namespace sgp4
