@@ -1,0 +1,58 @@
+// Cost of one propagation step for each orbit class, over the time pattern
+// of a catalogue run (one day either side of the epoch in 10-minute steps).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "elements/element_set_reader.hpp"
+#include "propagation/propagator.hpp"
+#include "text/console.hpp"
+
+namespace {
+
+using sgp4::GravityModel;
+using sgp4::SatelliteRecord;
+
+SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
+  std::ostringstream quiet;
+  std::ostream& previous = sgp4::SetConsoleStream(quiet);
+  std::istringstream no_answers;
+  sgp4::ConsoleInput console{&no_answers, &quiet};
+  SatelliteRecord rec;
+  long double start = 0, stop = 0, step = 0;
+  sgp4::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v', 'e', rec,
+                       console);
+  sgp4::SetConsoleStream(previous);
+  return rec;
+}
+
+void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, const char* line2) {
+  SatelliteRecord rec = RecordFromLines(line1, line2);
+  sgp4::Vector3 position, velocity;
+  long double t = -1440.0L;
+  for (auto _ : state) {
+    sgp4::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
+    benchmark::DoNotOptimize(position);
+    benchmark::DoNotOptimize(velocity);
+    t = t >= 1440.0L ? -1440.0L : t + 10.0L;
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, near_earth_full_drag,
+                  "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
+                  "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057");
+BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, near_earth_simplified_drag,
+                  "1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685-3 0  9993",
+                  "2 45756  52.9933   5.9106 0004144 192.7498 167.3436 16.21014796320253");
+BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_no_resonance,
+                  "1 26857U 01026A   26071.66028907  .00000003  00000+0  00000+0 0  9992",
+                  "2 26857  44.8728 267.5036 0017568  31.4209 328.7141  3.92402209201783");
+BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_one_day_resonance,
+                  "1 19548U 88091B   26078.05140972 -.00000293  00000+0  00000+0 0  9997",
+                  "2 19548  12.6702 341.5915 0042295 354.0796 170.5695  1.00272995124488");
+BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_half_day_resonance,
+                  "1 14129U 83058B   26077.56028265  .00000122  00000+0  00000+0 0  9990",
+                  "2 14129  25.9170 234.7574 6043564  90.5700 334.5381  2.05871844293622");

@@ -1,0 +1,363 @@
+// The console program end to end: dialogue, element-set file, run loop and
+// ephemeris file, run as a separate process in a scratch directory.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "program_test_support.hpp"
+#include "test_support.hpp"
+
+namespace sgp4 {
+namespace {
+
+using testing::CrLfLines;
+using testing::LineTime;
+using testing::ProgramRun;
+using testing::RunInDir;
+using testing::ScratchDir;
+
+const std::string kLine1 = testing::kPolarLeo.line1;
+const std::string kLine2 = testing::kPolarLeo.line2;
+const std::string kDeep1 = testing::kDeepSpace.line1;
+const std::string kDeep2 = testing::kDeepSpace.line2;
+
+// A verification set: the second line carries the window after column 70.
+std::string VerificationSet(const std::string& window) {
+  return kLine1 + "\n" + kLine2 + " " + window + "\n";
+}
+
+std::string VerificationAnswers() { return "i\nv\n72\nsets.tle\n"; }
+
+std::vector<double> StepTimes(const std::vector<std::string>& lines) {
+  std::vector<double> times;
+  for (std::size_t i = 2; i < lines.size(); ++i) times.push_back(LineTime(lines[i]));
+  return times;
+}
+
+TEST(Program, CatalogueRunWritesEveryLineWithCrLf) {
+  ScratchDir dir;
+  dir.Write("sample.tle", testing::ReadDataFile("sample.tle"));
+  const ProgramRun run = RunInDir(dir, "i\nc\n72\nsample.tle\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const std::string ephemeris = dir.Read("ephmall.out");
+  const std::vector<std::string> lines = CrLfLines(ephemeris);
+  // 7 sets, each a satellite line, an epoch line and 289 steps from -1440
+  // to +1440 minutes every 10 minutes.
+  EXPECT_EQ(lines.size(), 7u * 291u);
+  EXPECT_EQ(ephemeris.substr(ephemeris.size() - 2), "\r\n");
+  std::size_t bare_line_feeds = 0;
+  for (std::size_t i = 0; i < ephemeris.size(); ++i) {
+    if (ephemeris[i] == '\n' && (i == 0 || ephemeris[i - 1] != '\r')) ++bare_line_feeds;
+  }
+  EXPECT_EQ(bare_line_feeds, 0u);
+  EXPECT_TRUE(dir.Exists("ephm.dbg"));
+  EXPECT_EQ(dir.Read("ephm.dbg"), "");
+  EXPECT_EQ(lines[0], "   900 xx");
+  EXPECT_EQ(lines[1].substr(0, 17), "       0.00000000");
+  EXPECT_EQ(lines[1].size(), 112u);
+  EXPECT_EQ(LineTime(lines[2]), -1440.0);
+  EXPECT_EQ(LineTime(lines[290]), 1440.0);
+  EXPECT_EQ(lines[2].size(), 216u);
+  // Epoch 2026 day 78.25058051 is 19 March 06:00:50.156; a day earlier:
+  EXPECT_EQ(lines[2].substr(191), " 2026  18   3  6:00:50.16");
+  // The satellite numbers are echoed, six wide, before anything else.
+  EXPECT_NE(run.console.find("Input infilename \n   900\n  2826\n"), std::string::npos);
+}
+
+TEST(Program, WindowStepTimes) {
+  struct Case {
+    const char* window;
+    std::vector<double> times;  // epoch line first
+  };
+  const Case cases[] = {
+      {"0 100 30", {0, 30, 60, 90, 100}},  // the last step is clamped to the stop
+      {"60 180 60", {0, 60, 120, 180}},   // the first step lands on the start
+      {"100 95 10", {0, 95}},             // 90 < 95: one step, clamped
+      {"100 50 10", {0}},                 // starts beyond the stop: none
+      {"-20 10 10", {0, -20, -10, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    ScratchDir dir;
+    dir.Write("sets.tle", VerificationSet(c.window));
+    const ProgramRun run = RunInDir(dir, VerificationAnswers());
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+    ASSERT_GE(lines.size(), 2u);
+    std::vector<double> times = {LineTime(lines[1])};
+    for (const double t : StepTimes(lines)) times.push_back(t);
+    EXPECT_EQ(times, c.times);
+  }
+}
+
+TEST(Program, StartWithinTheEpochToleranceStepsFromTheEpoch) {
+  ScratchDir dir;
+  dir.Write("sets.tle", VerificationSet("5e-9 30 10"));
+  ASSERT_EQ(RunInDir(dir, VerificationAnswers()).exit_code, 0);
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  ASSERT_EQ(lines.size(), 5u);  // epoch, ~10, ~20, 30
+  EXPECT_NEAR(LineTime(lines[2]), 10.0, 1e-8);
+  EXPECT_EQ(LineTime(lines[4]), 30.0);
+}
+
+TEST(Program, VerificationLineWithoutNumbersReadsZeros) {
+  // The first set has no window; its zeros must not come from the next
+  // set's lines, which still form the second satellite.
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + "\n" + kDeep1 + "\n" + kDeep2 + " 0 20 10\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  ASSERT_EQ(lines.size(), 2u + 4u);
+  EXPECT_EQ(lines[0], "   900 xx");
+  EXPECT_EQ(lines[2], " 26857 xx");
+  EXPECT_EQ(LineTime(lines[5]), 20.0);
+}
+
+TEST(Program, CommentsAndShortFiles) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> satellite_lines;
+  };
+  const Case cases[] = {
+      {"only comments", "# one\n# two\n", {}},
+      {"empty file", "", {}},
+      {"comments before and between sets",
+       "# catalogue\n" + kLine1 + "\n" + kLine2 + " 0 10 10\n#\n# more\n" + kDeep1 + "\n" +
+           kDeep2 + " 0 10 10\n",
+       {"   900 xx", " 26857 xx"}},
+      {"a first line with no second line is ignored",
+       kLine1 + "\n" + kLine2 + " 0 10 10\n" + kDeep1 + "\n", {"   900 xx"}},
+      {"a trailing comment is ignored", kLine1 + "\n" + kLine2 + " 0 10 10\n# end\n",
+       {"   900 xx"}},
+      // Comments are recognised only where a first line is due: between the
+      // two lines the comment is the second line (satellite 0 of garbage).
+      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n",
+       {"   900 xx"}},
+      {"Ctrl-Z ends the file",
+       kLine1 + "\n" + kLine2 + " 0 10 10\n\x1a" + kDeep1 + "\n" + kDeep2 + " 0 10 10\n",
+       {"   900 xx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("sets.tle", c.file);
+    const ProgramRun run = RunInDir(dir, VerificationAnswers());
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    std::vector<std::string> satellite_lines;
+    for (const std::string& line : CrLfLines(dir.Read("ephmver.out"))) {
+      if (line.size() < 17) satellite_lines.push_back(line);
+    }
+    EXPECT_EQ(satellite_lines, c.satellite_lines);
+    EXPECT_EQ(dir.Read("ephm.dbg"), "");
+  }
+}
+
+TEST(Program, LineEndsOfTheElementSetFileDoNotMatter) {
+  const std::string sets = kLine1 + "\n" + kLine2 + " 0 30 10\n" + kDeep1 + "\n" + kDeep2 +
+                           " -10 10 10\n";
+  std::string reference;
+  for (const std::string& line_end : {std::string("\n"), std::string("\r\n"), std::string("\r")}) {
+    SCOPED_TRACE(line_end == "\n" ? "LF" : line_end == "\r" ? "CR" : "CR LF");
+    std::string file;
+    for (const char ch : sets) file += ch == '\n' ? line_end : std::string(1, ch);
+    ScratchDir dir;
+    dir.Write("sets.tle", file);
+    ASSERT_EQ(RunInDir(dir, VerificationAnswers()).exit_code, 0);
+    const std::string ephemeris = dir.Read("ephmver.out");
+    EXPECT_EQ(CrLfLines(ephemeris).size(), 2u + 4u + 2u + 3u);
+    if (reference.empty()) reference = ephemeris;
+    EXPECT_EQ(ephemeris, reference);
+  }
+}
+
+TEST(Program, ThreeLineCatalogueGivesTheSameEphemerisAsTwoLine) {
+  ScratchDir two, three;
+  two.Write("sets.tle", testing::ReadDataFile("sample.tle"));
+  three.Write("sets.tle", testing::ReadDataFile("sample-3le.txt"));
+  ASSERT_EQ(RunInDir(two, "i\nc\n72\nsets.tle\n").exit_code, 0);
+  ASSERT_EQ(RunInDir(three, "i\nc\n72\nsets.tle\n").exit_code, 0);
+  const std::string expected = two.Read("ephmall.out");
+  EXPECT_EQ(CrLfLines(expected).size(), 7u * 291u);
+  EXPECT_EQ(three.Read("ephmall.out"), expected);
+}
+
+TEST(Program, FailedStepIsReportedAndTheRunGoesOn) {
+  // Eccentric enough for the perigee to lie below the surface: the first
+  // step near perigee fails with code 6 (decayed).
+  const std::string sunk2 = "2 00900  90.2170  69.6682 3000000 200.0471 222.5878 13.76510242 59057";
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + sunk2 + " 0 120 1\n" + kDeep1 + "\n" + kDeep2 +
+                            " 0 20 10\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::regex error_line(
+      R"(\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\n)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(run.console, match, error_line)) << run.console;
+  const double failed_at = std::stod(match.str().substr(15, 23));
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  // The failed step's line is the satellite's last; the next set follows.
+  std::size_t next_satellite = 0;
+  while (next_satellite < lines.size() && lines[next_satellite] != " 26857 xx") ++next_satellite;
+  ASSERT_LT(next_satellite, lines.size());
+  EXPECT_EQ(LineTime(lines[next_satellite - 1]), failed_at);
+  EXPECT_EQ(lines.size() - next_satellite, 4u);
+}
+
+TEST(Program, ErrorLineOfAFailedStepHasTheFixedFormat) {
+  // A hand-made set whose mean motion field is garbage reads as 0: every
+  // step fails at once, the epoch included (no console line for that one).
+  const std::string zero2 = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 xx.76510242 59057";
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + zero2 + " 0 360 360\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  EXPECT_EQ(lines.size(), 2u);  // satellite and epoch lines only
+  EXPECT_EQ(run.console.find("*** Error"), std::string::npos);
+}
+
+TEST(Program, ManualRunAsksForEachWindow) {
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + "\n" + kDeep1 + "\n" + kDeep2 + "\n");
+  // 'V' is not 'v': a manual run, whose windows are typed per satellite.
+  const ProgramRun run =
+      RunInDir(dir, "i\nV\nm\n72\nsets.tle\n0 20 10\n-10 0 5 trailing words\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_FALSE(dir.Exists("ephmver.out"));
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephm.out"));
+  ASSERT_EQ(lines.size(), 4u + 4u);
+  EXPECT_EQ(LineTime(lines[3]), 20.0);
+  EXPECT_EQ(LineTime(lines[6]), -5.0);
+  const std::string expected_console =
+      " Input obsmode afspc a, improved i  Input type run v, c, m"
+      "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d Input constants 721 72 84"
+      "Input infilename \n"
+      "   900\ninput start stop and delta min from epoch "
+      " 26857\ninput start stop and delta min from epoch ";
+  EXPECT_EQ(run.console, expected_console);
+}
+
+TEST(Program, ManualWindowByDateAndByDayOfYear) {
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + "\n");
+  // Epoch 2026 day 78.25058051 = 19 March 2026 06:00:50.156064.
+  const ProgramRun by_date = RunInDir(
+      dir, "i\nm\ne\n72\nsets.tle\n2026 3 19 6 0 50.156064\n2026 3 19 6 30 50.156064\n15\n");
+  ASSERT_EQ(by_date.exit_code, 0) << by_date.errors;
+  std::vector<std::string> lines = CrLfLines(dir.Read("ephm.out"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(LineTime(lines[2]), 15.0, 1e-6);
+  EXPECT_NEAR(LineTime(lines[3]), 30.0, 1e-6);
+  EXPECT_NE(by_date.console.find("input start y m d h m s input stop  y m d h m s input time step "
+                                 "in minutes "),
+            std::string::npos);
+
+  const ProgramRun by_day =
+      RunInDir(dir, "i\nm\nd\n72\nsets.tle\n2026 78.25058051\n2026 79.25058051\n720\n");
+  ASSERT_EQ(by_day.exit_code, 0) << by_day.errors;
+  lines = CrLfLines(dir.Read("ephm.out"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(LineTime(lines[3]), 1440.0, 1e-6);
+}
+
+TEST(Program, ConsoleAnswersWithAnyLineEnd) {
+  for (const std::string& answers :
+       {std::string("i\r\nc\r\n72\r\nsets.tle\r\n"), std::string("i\rc\r72\rsets.tle\r"),
+        std::string("i\nc\n\n  72\nsets.tle"),
+        // An empty one-character answer consumes only its own line.
+        std::string("\nc\n72\nsets.tle\n")}) {
+    ScratchDir dir;
+    dir.Write("sets.tle", kLine1 + "\n" + kLine2 + "\n");
+    const ProgramRun run = RunInDir(dir, answers);
+    EXPECT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(CrLfLines(dir.Read("ephmall.out")).size(), 291u);
+  }
+}
+
+TEST(Program, FileNameIsTheWholeTypedLine) {
+  ScratchDir dir;
+  const std::string long_name = std::string(80, 'n') + " with blanks.tle";
+  dir.Write(long_name, kLine1 + "\n" + kLine2 + "\n");
+  const ProgramRun run = RunInDir(dir, "i\nc\n72\n" + long_name + "\n");
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(CrLfLines(dir.Read("ephmall.out")).size(), 291u);
+}
+
+TEST(Program, WindowStepThatNeverArrivesIsReported) {
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + " 0 100 0\n" + kDeep1 + "\n" + kDeep2 +
+                            " 10 100 -5\n" + kLine1 + "\n" + kLine2 + " 0 20 10\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  EXPECT_EQ(lines.size(), 2u + 2u + 4u);
+  std::size_t reports = 0;
+  for (std::size_t at = run.console.find("never reaches"); at != std::string::npos;
+       at = run.console.find("never reaches", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 2u);
+}
+
+TEST(Program, RunTimeErrors) {
+  struct Case {
+    const char* what;
+    std::string answers;
+    std::string file_name;  // the element-set file to provide, if any
+    std::string file;
+    int exit_code;
+    bool output_files_created;
+  };
+  const std::string good = kLine1 + "\n" + kLine2 + "\n";
+  const Case cases[] = {
+      {"missing element-set file", "i\nc\n72\nnone.tle\n", "", "", 2, false},
+      {"directory as element-set file", "i\nc\n72\n.\n", "", "", 2, false},
+      {"constants answer not a number", "i\nc\nx\nsets.tle\n", "sets.tle", good, 106, false},
+      {"constants answer not offered", "i\nc\n73\nsets.tle\n", "sets.tle", good, 201, false},
+      {"input ends in the dialogue", "i\nc\n", "sets.tle", good, 100, false},
+      {"input ends before the file name", "i\nc\n72\n", "sets.tle", good, 100, false},
+      {"input ends in a manual window", "i\nm\nm\n72\nsets.tle\n0 10\n", "sets.tle", good, 100,
+       true},
+      {"window answer not a number", "i\nm\nm\n72\nsets.tle\n0 ten 1\n", "sets.tle", good, 106,
+       true},
+      {"window year out of range", "i\nm\nd\n72\nsets.tle\n99999 1\n", "sets.tle", good, 201,
+       true},
+      {"verification window not a number", "i\nv\n72\nsets.tle\n", "sets.tle",
+       kLine1 + "\n" + kLine2 + " 0 1O0 10\n", 106, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    if (!c.file_name.empty()) dir.Write(c.file_name, c.file);
+    const ProgramRun run = RunInDir(dir, c.answers);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(c.exit_code) + ": ", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(dir.Exists("ephm.dbg"), c.output_files_created);
+  }
+}
+
+TEST(Program, OutputThatCannotBeWrittenFails) {
+  ScratchDir full;
+  full.Write("sets.tle", testing::ReadDataFile("sample.tle"));
+  std::filesystem::create_symlink("/dev/full", full.path() / "ephmall.out");
+  const ProgramRun run = RunInDir(full, "i\nc\n72\nsets.tle\n");
+  EXPECT_EQ(run.exit_code, 101);
+  EXPECT_NE(run.errors.find("ephmall.out"), std::string::npos) << run.errors;
+
+  ScratchDir blocked;
+  blocked.Write("sets.tle", testing::ReadDataFile("sample.tle"));
+  std::filesystem::create_directory(blocked.path() / "ephmall.out");
+  const ProgramRun blocked_run = RunInDir(blocked, "i\nc\n72\nsets.tle\n");
+  EXPECT_EQ(blocked_run.exit_code, 5);
+  EXPECT_NE(blocked_run.errors.find("ephmall.out"), std::string::npos) << blocked_run.errors;
+}
+
+}  // namespace
+}  // namespace sgp4

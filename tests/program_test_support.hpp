@@ -1,0 +1,88 @@
+// Running the built program in a scratch directory with piped answers.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sgp4::testing {
+
+// A scratch directory, removed with everything in it at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sgp4ephem-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(path_ / name, std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProgramRun {
+  int exit_code;
+  std::string console;  // standard output: prompts, echoes, error lines
+  std::string errors;   // standard error: the run-time error report
+};
+
+// Runs the program in dir with answers as its standard input.
+inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers) {
+  dir.Write(".answers", answers);
+  const std::string command = "cd '" + dir.path().string() + "' && '" SGP4_PROGRAM_PATH
+                              "' < .answers > .console 2> .errors";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.console = dir.Read(".console");
+  run.errors = dir.Read(".errors");
+  return run;
+}
+
+inline std::string ReadDataFile(const std::string& name) {
+  std::ifstream in(std::string(SGP4_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of a file that ends its lines with CR LF (the line ends are
+// checked separately).
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The time in the first 17 columns of an epoch or step line.
+inline double LineTime(const std::string& line) { return std::stod(line.substr(0, 17)); }
+
+}  // namespace sgp4::testing
