@@ -41,6 +41,10 @@ struct DecodedReal {
   int exponent;             // e, a power of two
 };
 
+// The helpers of the fixed form's fast path are forced inline: out of line,
+// the 80-bit value and the result records would go through memory on every
+// call of a routine that is itself only a few dozen instructions.
+
 // Exponent bias of the extended format, plus 63 so that the 64-bit mantissa
 // is read as an integer rather than as 1.xxx.
 constexpr int kExponentBias = 16383 + 63;
@@ -53,7 +57,7 @@ constexpr int kExponentBias = 16383 + 63;
 //           exponent of biased value 1, as the FPU does. Unnormals, pseudo-
 //           infinities and pseudo-NaNs are invalid operands to the FPU and
 //           are reported as NaN.
-DecodedReal DecodeReal(long double value) {
+[[gnu::always_inline]] inline DecodedReal DecodeReal(long double value) {
   unsigned char bytes[sizeof(long double)];
   std::memcpy(bytes, &value, sizeof(long double));
   std::uint64_t mantissa;
@@ -92,7 +96,7 @@ DecodedReal DecodeReal(long double value) {
 // ---------------------------------------------------------------------------
 // Tables
 
-// 5^k for k = 0..27; 5^27 < 2^63 is the largest that fits a signed-safe word.
+// 5^k for k = 0..27; 5^27 < 2^63 is the last power of five below 2^64.
 constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
   std::array<std::uint64_t, 28> table{};
   std::uint64_t power = 1;
@@ -140,24 +144,98 @@ constexpr int kMaxSignificant = 18;
 // ---------------------------------------------------------------------------
 // Digits
 
-// WriteDigitsBackward
-// Given:    end, one past the last character to write; value.
-// Returned: the first character written (value's decimal digits end at end).
-// Notes:    writes "0" for value 0; at most 20 characters.
-char* WriteDigitsBackward(char* end, std::uint64_t value) {
-  while (value >= 100) {
-    const std::uint64_t pair = value % 100;
-    value /= 100;
+// DecimalDigitCount
+// Given:    value. Returned: its number of decimal digits (1 for 0).
+// Notes:    bits * 1233 / 4096 is floor(bits * log10 2) for bits <= 64 (1233
+//           / 4096 = 0.30103 against log10 2 = 0.3010300); one comparison
+//           then settles the digit that the bit length leaves open.
+[[gnu::always_inline]] inline int DecimalDigitCount(std::uint64_t value) {
+  // value | 1 has the same digit count (no power of ten above 1 is odd) and
+  // gives 0 one digit.
+  const std::uint64_t odd = value | 1;
+  const int bits = 64 - __builtin_clzll(odd);
+  const int guess = (bits * 1233) >> 12;
+  return guess + (odd >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+// WriteLowDigitsOfGroup
+// Given:    end, one past the last character to write; value, below 10^8;
+//           count, 0 to 8.
+// Returned: end - count, the first character written.
+// Notes:    writes the low count digits of value, with leading zeros, by
+//           two-digit table entries. The four pairs come from independent
+//           constant divisions, so they do not form one long chain of
+//           multiplications; every byte goes straight to its place, so
+//           nothing written is read back (a read-back of several small
+//           stores cannot be forwarded and stalls).
+[[gnu::always_inline]] inline char* WriteLowDigitsOfGroup(char* end,
+                                                          std::uint32_t value,
+                                                          int count) {
+  const std::uint32_t high = value / 10000;
+  const std::uint32_t low = value % 10000;
+  // Pairs from the right; `next` is the pair that holds an odd last digit.
+  // Plain scalars and a cascade of tests: a small array here would be
+  // stored as one vector and read back piecewise, which stalls.
+  std::uint32_t next = low % 100;
+  if (count >= 2) {
     end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * pair], 2);
+    std::memcpy(end, &kDigitPairs[2 * next], 2);
+    next = low / 100;
   }
-  if (value >= 10) {
+  if (count >= 4) {
     end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * value], 2);
-  } else {
-    *--end = static_cast<char>('0' + value);
+    std::memcpy(end, &kDigitPairs[2 * next], 2);
+    next = high % 100;
+  }
+  if (count >= 6) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * next], 2);
+    next = high / 100;
+  }
+  if (count >= 8) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * next], 2);
+  } else if ((count & 1) != 0) {
+    *--end = kDigitPairs[2 * next + 1];
   }
   return end;
+}
+
+// WriteLowDigits
+// Given:    end, one past the last character to write; value; count, 0 to
+//           20.
+// Returned: end - count, the first character written.
+// Notes:    the low count digits of value with leading zeros (all of them
+//           when count is its digit count), in groups of eight.
+[[gnu::always_inline]] inline char* WriteLowDigits(char* end,
+                                                   std::uint64_t value,
+                                                   int count) {
+  // More than eight digits: peel off the low group of eight.
+  while (count > 8) {
+    const std::uint64_t upper = value / 100000000;
+    end = WriteLowDigitsOfGroup(
+        end, static_cast<std::uint32_t>(value - upper * 100000000), 8);
+    value = upper;
+    count -= 8;
+  }
+  return WriteLowDigitsOfGroup(
+      end, static_cast<std::uint32_t>(value % 100000000), count);
+}
+
+// FillBlanks
+// Given:    out; count, 0 or more. Notes: writes count blanks.
+[[gnu::always_inline]] inline void FillBlanks(char* out, std::size_t count) {
+  std::memset(out, ' ', count);
+}
+
+// PaddingFor
+// Given:    width; length of a text. Returned: the blanks that right-align
+//           the text in width, 0 when it does not fit (written whole).
+[[gnu::always_inline]] inline std::size_t PaddingFor(int width,
+                                                     std::size_t length) {
+  return width > 0 && static_cast<std::size_t>(width) > length
+             ? static_cast<std::size_t>(width) - length
+             : 0;
 }
 
 // WritePadded
@@ -166,11 +244,8 @@ char* WriteDigitsBackward(char* end, std::uint64_t value) {
 //           with blanks, or text alone when it is not shorter than width.
 std::size_t WritePadded(char* out, int width, const char* text,
                         std::size_t length) {
-  const std::size_t pad =
-      width > 0 && static_cast<std::size_t>(width) > length
-          ? static_cast<std::size_t>(width) - length
-          : 0;
-  std::memset(out, ' ', pad);
+  const std::size_t pad = PaddingFor(width, length);
+  FillBlanks(out, pad);
   std::memcpy(out + pad, text, length);
   return pad + length;
 }
@@ -189,23 +264,45 @@ std::size_t AppendSpecial(char* out, ValueKind kind, int width) {
   }
 }
 
-// EmitFixed
-// Given:    out; width; negative, whether to write '-'; digits, ndigits
-//           decimal digits of round(|x| * 10^decimals) with at least
-//           decimals + 1 of them (leading zeros added by the caller).
-// Returned: characters written: "[-]int.frac" right-aligned in width; no
-//           point when decimals is 0.
-std::size_t EmitFixed(char* out, int width, bool negative, const char* digits,
-                      int ndigits, int decimals) {
+// EmitFixedParts
+// Given:    out; width; negative, whether to write '-'; whole, the integer
+//           part; fraction, the decimals as an integer below 10^decimals;
+//           decimals, 0 to 18.
+// Returned: characters written: "[-]whole.fraction" right-aligned in width;
+//           no point when decimals is 0.
+// Notes:    written from the right end straight into out.
+[[gnu::always_inline]] inline std::size_t EmitFixedParts(
+    char* out, int width, bool negative, std::uint64_t whole,
+    std::uint64_t fraction, int decimals) {
+  const int whole_digits = DecimalDigitCount(whole);
+  const std::size_t length =
+      static_cast<std::size_t>(negative) +
+      static_cast<std::size_t>(whole_digits) +
+      (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+  const std::size_t pad = PaddingFor(width, length);
+  char* cursor = out + pad + length;
+  if (decimals > 0) {
+    cursor = WriteLowDigits(cursor, fraction, decimals);
+    *--cursor = '.';
+  }
+  cursor = WriteLowDigits(cursor, whole, whole_digits);
+  if (negative) *--cursor = '-';
+  FillBlanks(out, pad);
+  return pad + length;
+}
+
+// EmitFixedText
+// Given:    out; width; negative; digits, ndigits decimal digits of
+//           round(|x| * 10^decimals) with at least decimals + 1 of them.
+// Returned: characters written, as EmitFixedParts.
+std::size_t EmitFixedText(char* out, int width, bool negative,
+                          const char* digits, int ndigits, int decimals) {
   const std::size_t length = static_cast<std::size_t>(negative) +
                              static_cast<std::size_t>(ndigits) +
                              (decimals > 0 ? 1 : 0);
-  const std::size_t pad =
-      width > 0 && static_cast<std::size_t>(width) > length
-          ? static_cast<std::size_t>(width) - length
-          : 0;
+  const std::size_t pad = PaddingFor(width, length);
   char* cursor = out;
-  std::memset(cursor, ' ', pad);
+  FillBlanks(cursor, pad);
   cursor += pad;
   if (negative) *cursor++ = '-';
   const int whole = ndigits - decimals;
@@ -222,6 +319,54 @@ std::size_t EmitFixed(char* out, int width, bool negative, const char* digits,
 // ---------------------------------------------------------------------------
 // Fast exact rounding in 128 bits
 
+// RoundFixedFast
+// Given:    m, e with magnitude m * 2^e; d, decimals 0 to 18.
+// Returned: true for a magnitude below 2^64, with the magnitude rounded half
+//           away from zero to d decimals as whole (integer part) and
+//           fraction (the decimals, below 10^d); false for 2^64 or more.
+// Notes:    the bits below the binary point, F, stand for F / 2^s with
+//           s = -e; F * 10^d < 2^64 * 10^18 < 2^124 fits 128 bits, and its
+//           top part F * 10^d / 2^s is the decimals. The dropped part is at
+//           least one half exactly when the highest dropped bit is set, so
+//           a tie rounds up, away from zero. Splitting on the binary point
+//           avoids a division by 10^d to separate the two parts.
+[[gnu::always_inline]] inline bool RoundFixedFast(std::uint64_t m, int e,
+                                                  int d, std::uint64_t& whole,
+                                                  std::uint64_t& fraction) {
+  if (e >= 0) {
+    // An integer: below 2^64 only when m < 2^(64 - e).
+    if (e >= 64 || (e > 0 && (m >> (64 - e)) != 0)) return false;
+    whole = m << e;
+    fraction = 0;
+    return true;
+  }
+  const int s = -e;
+  std::uint64_t below_point;
+  // With s >= 64 every bit of m lies below the point.
+  if (s < 64) {
+    whole = m >> s;
+    below_point = m & ((std::uint64_t{1} << s) - 1);
+  } else {
+    whole = 0;
+    below_point = m;
+  }
+  // F * 10^d < 2^124 <= 2^(s - 1), less than half a unit: rounds to 0.
+  if (s >= 125) {
+    fraction = 0;
+    return true;
+  }
+  const U128 scaled = static_cast<U128>(below_point) * kPowersOfTen[d];
+  fraction = static_cast<std::uint64_t>(scaled >> s) +
+             (static_cast<std::uint64_t>(scaled >> (s - 1)) & 1u);
+  // Rounded up to a whole unit: carry into the integer part (whole is
+  // below 2^63 here, since s >= 1, so it cannot wrap).
+  if (fraction == kPowersOfTen[d]) {
+    fraction = 0;
+    ++whole;
+  }
+  return true;
+}
+
 // RoundScaledFast
 // Given:    m, e with magnitude m * 2^e; decimals d, 0 to 27.
 // Returned: true with q = m * 2^e * 10^d rounded half away from zero, when q
@@ -230,7 +375,7 @@ std::size_t EmitFixed(char* out, int width, bool negative, const char* digits,
 //           fits 128 bits exactly. The dropped part is at least one half
 //           exactly when the highest dropped bit is set, so a tie (that bit
 //           set and all below clear) rounds up, away from zero.
-bool RoundScaledFast(std::uint64_t m, int e, int d, std::uint64_t& q) {
+[[gnu::always_inline]] inline bool RoundScaledFast(std::uint64_t m, int e, int d, std::uint64_t& q) {
   const U128 product = static_cast<U128>(m) * kPowersOfFive[d];
   const int shift = e + d;
   if (shift >= 0) {
@@ -478,8 +623,10 @@ void RoundScaledExact(std::uint64_t m, int e, int d, BigInteger& q) {
 // Given:    m > 0, e. Returned: an estimate of floor(log10(m * 2^e)).
 // Notes:    floor(b * log10 2) for b = floor(log2 x); log10 x lies in
 //           [b log10 2, (b + 1) log10 2), so the result is the true value
-//           or one below. 1292913986 = floor(log10(2) * 2^32); the products
-//           stay below 2^46 over the whole exponent range.
+//           or one below. 1292913986 = floor(log10(2) * 2^32) gives exactly
+//           floor(b * log10 2) for every b from -16600 to 16500 (checked
+//           one by one), which covers -16445 to 16383; the products stay
+//           below 2^46.
 int FloorLog10Estimate(std::uint64_t m, int e) {
   const int binary = 63 - __builtin_clzll(m) + e;
   return static_cast<int>((static_cast<std::int64_t>(binary) * 1292913986LL) >>
@@ -522,27 +669,46 @@ std::size_t AppendScientificDigits(char* out, int width,
     }
   }
 
-  char digits[24];
-  char* const digits_end = digits + sizeof(digits);
-  char* first = WriteDigitsBackward(digits_end, q);
-  // Zero has one digit; the form wants significant of them.
-  while (digits_end - first < significant) *--first = '0';
-
-  char text[32];
-  char* cursor = text;
-  *cursor++ = decoded.negative ? '-' : ' ';
-  *cursor++ = first[0];
-  *cursor++ = '.';
-  std::memcpy(cursor, first + 1, static_cast<std::size_t>(significant - 1));
-  cursor += significant - 1;
-  *cursor++ = 'E';
-  *cursor++ = k < 0 ? '-' : '+';
+  // Sign, first digit, point, the other digits, 'E', sign, four digits.
+  const std::size_t length = static_cast<std::size_t>(significant) + 8;
+  const std::size_t pad = PaddingFor(width, length);
+  char* cursor = out + pad + length;
   // |k| <= 4952 over the whole range of the type: four digits always do.
-  const unsigned magnitude = static_cast<unsigned>(k < 0 ? -k : k);
-  std::memcpy(cursor, &kDigitPairs[2 * (magnitude / 100)], 2);
-  std::memcpy(cursor + 2, &kDigitPairs[2 * (magnitude % 100)], 2);
-  cursor += 4;
-  return WritePadded(out, width, text, static_cast<std::size_t>(cursor - text));
+  cursor = WriteLowDigits(cursor, static_cast<std::uint64_t>(k < 0 ? -k : k), 4);
+  *--cursor = k < 0 ? '-' : '+';
+  *--cursor = 'E';
+  cursor = WriteLowDigits(cursor, q, significant - 1);
+  *--cursor = '.';
+  *--cursor = static_cast<char>('0' + q / kPowersOfTen[significant - 1]);
+  *--cursor = decoded.negative ? '-' : ' ';
+  FillBlanks(out, pad);
+  return pad + length;
+}
+
+// AppendFixedExact
+// Given:    out; width; decoded, a finite value of magnitude 2^64 or more
+//           and below 10^36 (a whole number); d, decimals 0 to 18.
+// Returned: characters written, as EmitFixedText.
+// Notes:    round(|x| * 10^d) runs to 54 digits here, so it is formed as a
+//           big integer; kept out of line so the fast path's stack frame
+//           does not carry the big integer.
+[[gnu::noinline]] std::size_t AppendFixedExact(char* out, int width,
+                                               const DecodedReal& decoded,
+                                               int d) {
+  BigInteger big;
+  RoundScaledExact(decoded.mantissa, decoded.exponent, d, big);
+  char digits[64];
+  char* const end = digits + sizeof(digits);
+  char* first = end;
+  while (big.size != 0) {
+    // Nine digits per division: 10^9 < 2^32.
+    const std::uint32_t chunk = BigDivideSmall(big, 1000000000u);
+    first = WriteLowDigits(first, chunk,
+                           big.size != 0 ? 9 : DecimalDigitCount(chunk));
+  }
+  while (end - first < d + 1) *--first = '0';
+  return EmitFixedText(out, width, decoded.negative, first,
+                       static_cast<int>(end - first), d);
 }
 
 }  // namespace
@@ -556,11 +722,14 @@ std::size_t AppendInteger(char* out, std::int64_t value, int width) {
   const std::uint64_t magnitude = negative
                                       ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                       : static_cast<std::uint64_t>(value);
-  char text[24];
-  char* const end = text + sizeof(text);
-  char* first = WriteDigitsBackward(end, magnitude);
-  if (negative) *--first = '-';
-  return WritePadded(out, width, first, static_cast<std::size_t>(end - first));
+  const int digits = DecimalDigitCount(magnitude);
+  const std::size_t length =
+      static_cast<std::size_t>(digits) + static_cast<std::size_t>(negative);
+  const std::size_t pad = PaddingFor(width, length);
+  char* cursor = WriteLowDigits(out + pad + length, magnitude, digits);
+  if (negative) *--cursor = '-';
+  FillBlanks(out, pad);
+  return pad + length;
 }
 
 std::size_t AppendFixed(char* out, long double value, int width,
@@ -580,35 +749,13 @@ std::size_t AppendFixed(char* out, long double value, int width,
     return AppendScientificDigits(out, width, decoded, kMaxSignificant);
   }
 
-  std::uint64_t q;
-  if (RoundScaledFast(m, e, d, q)) {
-    char digits[24];
-    char* const end = digits + sizeof(digits);
-    char* first = WriteDigitsBackward(end, q);
-    // At least one digit before the point: d + 1 digits in all.
-    while (end - first < d + 1) *--first = '0';
-    return EmitFixed(out, width, decoded.negative, first,
-                     static_cast<int>(end - first), d);
+  std::uint64_t whole;
+  std::uint64_t fraction;
+  if (RoundFixedFast(m, e, d, whole, fraction)) {
+    return EmitFixedParts(out, width, decoded.negative, whole, fraction, d);
   }
 
-  // Slow path: round(|x| * 10^d) of 64 bits or more, up to 10^54.
-  BigInteger big;
-  RoundScaledExact(m, e, d, big);
-  char digits[64];
-  char* const end = digits + sizeof(digits);
-  char* first = end;
-  while (big.size != 0) {
-    // Nine digits per division: 10^9 < 2^32.
-    const std::uint32_t chunk = BigDivideSmall(big, 1000000000u);
-    char* const chunk_end = first;
-    first = WriteDigitsBackward(first, chunk);
-    if (big.size != 0) {
-      while (chunk_end - first < 9) *--first = '0';
-    }
-  }
-  while (end - first < d + 1) *--first = '0';
-  return EmitFixed(out, width, decoded.negative, first,
-                   static_cast<int>(end - first), d);
+  return AppendFixedExact(out, width, decoded, d);
 }
 
 std::size_t AppendScientific(char* out, long double value, int width) {
