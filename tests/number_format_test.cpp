@@ -54,6 +54,21 @@ TEST(IntegerFormat, RightAlignedSignedAndNeverCut) {
   }
 }
 
+TEST(IntegerFormat, AgreesWithPrintfOverEveryDigitCount) {
+  std::mt19937_64 random(16);
+  for (int i = 0; i < 100000; ++i) {
+    // Shifted right by 0..63 bits: every digit count from 1 to 19 occurs.
+    const auto value =
+        static_cast<std::int64_t>(random() >> (random() % 64)) *
+        ((random() & 1) != 0 ? -1 : 1);
+    const int width = static_cast<int>(random() % 24);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%*lld", width,
+                  static_cast<long long>(value));
+    ASSERT_EQ(FormatInteger(value, width), expected);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Fixed form
 
@@ -227,6 +242,8 @@ TEST(ScientificFormat, RoundsHalfAwayAndCarriesIntoTheExponent) {
       {0.125L, 10, " 1.3E-0001"},    // exact tie at two digits
       {-0.375L, 10, "-3.8E-0001"},
       {99.5L, 10, " 1.0E+0002"},     // tie that carries
+      {125.0L, 10, " 1.3E+0002"},    // ties above the digits kept: the
+      {-1.25e20L, 10, "-1.3E+0020"},  // rounding divides by 10^k
       {0.99951171875L, 11, " 1.00E+0000"},
       {0.000123456L, 12, " 1.235E-0004"},
   };
@@ -373,6 +390,14 @@ std::string IncrementMagnitude(std::string text) {
   return text;
 }
 
+// text right-aligned in width, as every field is.
+std::string PadLeft(std::string text, int width) {
+  if (width > static_cast<int>(text.size())) {
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  return text;
+}
+
 std::string GlibcFixed(long double x, int decimals) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, x);
@@ -408,11 +433,7 @@ std::string ScientificText(bool negative, const std::string& mantissa,
   char exponent_text[16];
   std::snprintf(exponent_text, sizeof exponent_text, "E%c%04d",
                 exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-  std::string text = (negative ? "-" : " ") + mantissa + exponent_text;
-  if (width > static_cast<int>(text.size())) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return PadLeft((negative ? "-" : " ") + mantissa + exponent_text, width);
 }
 
 // floor(log10 |x|) for x != 0: 40 digits cannot carry into the next decade
@@ -473,9 +494,11 @@ TEST(GlibcComparison, FixedFormOfRandomValuesOfEveryMagnitude) {
     // land on or near a decimal tie.
     if (i % 3 == 0) mantissa &= ~std::uint64_t{0} << (random() % 64);
     const long double x = FromBits(mantissa, biased, (random() & 1) != 0);
+    const int width = static_cast<int>(random() % 32);
     if (IsExactTie(x, decimals)) ++ties;
-    ASSERT_EQ(FormatFixed(x, 0, decimals), ExpectedFixed(x, decimals))
-        << "decimals " << decimals;
+    ASSERT_EQ(FormatFixed(x, width, decimals),
+              PadLeft(ExpectedFixed(x, decimals), width))
+        << "decimals " << decimals << " width " << width;
   }
   EXPECT_GT(ties, 100);  // the sample must exercise the tie rule
 }
@@ -526,12 +549,7 @@ TEST(GlibcComparison, FixedFormAt10To36AndAboveIsScientific) {
     const std::string expected =
         std::fabs(x) >= std::nextafterl(1e36L, INFINITY)
             ? ExpectedScientific(x, 18, width)
-            : [&] {
-                std::string text = ExpectedFixed(x, decimals);
-                if (width > static_cast<int>(text.size()))
-                  text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-                return text;
-              }();
+            : PadLeft(ExpectedFixed(x, decimals), width);
     ASSERT_EQ(FormatFixed(x, width, decimals), expected);
   }
 }
