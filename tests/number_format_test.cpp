@@ -57,10 +57,11 @@ TEST(IntegerFormat, RightAlignedSignedAndNeverCut) {
 TEST(IntegerFormat, AgreesWithPrintfOverEveryDigitCount) {
   std::mt19937_64 random(16);
   for (int i = 0; i < 100000; ++i) {
-    // Shifted right by 0..63 bits: every digit count from 1 to 19 occurs.
-    const auto value =
-        static_cast<std::int64_t>(random() >> (random() % 64)) *
-        ((random() & 1) != 0 ? -1 : 1);
+    // Shifted right by 1..63 bits: below 2^63, and every digit count from
+    // 1 to 19 occurs.
+    const unsigned shift = 1 + static_cast<unsigned>(random() % 63);
+    const auto magnitude = static_cast<std::int64_t>(random() >> shift);
+    const std::int64_t value = (random() & 1) != 0 ? -magnitude : magnitude;
     const int width = static_cast<int>(random() % 24);
     char expected[64];
     std::snprintf(expected, sizeof expected, "%*lld", width,
@@ -106,8 +107,7 @@ TEST(FixedFormat, ExactBinaryTiesRoundAwayFromZero) {
       {99.5L, 5, 0, "  100"},
       {0.0625L, 0, 3, "0.063"},
       {1.03125L, 0, 4, "1.0313"},
-      // 32 + 2^-19 needs 19 decimals; at 18 it is a tie whose scaled value
-      // is beyond 2^64.
+      // 32 + 2^-19 = 32.0000019073486328125: a tie at 18 decimals.
       {32.0L + 0x1p-19L, 0, 18, "32.000001907348632813"},
       {-(32.0L + 0x1p-19L), 0, 18, "-32.000001907348632813"},
   };
@@ -175,6 +175,7 @@ TEST(FixedFormat, WidthPadsOrIsExceededButNeverCuts) {
 }
 
 TEST(FixedFormat, LargeMagnitudesBelowTenToThe36StayFixed) {
+  // From 2^64 on, every long double is a whole number.
   const FixedCase cases[] = {
       {0x1p64L, 0, 0, "18446744073709551616"},
       {0x1p100L, 0, 2, "1267650600228229401496703205376.00"},
