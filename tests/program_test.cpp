@@ -169,7 +169,7 @@ TEST(Program, LineEndsOfTheElementSetFileDoNotMatter) {
     dir.Write("sets.tle", file);
     ASSERT_EQ(RunInDir(dir, VerificationAnswers()).exit_code, 0);
     const std::string ephemeris = dir.Read("ephmver.out");
-    EXPECT_EQ(CrLfLines(ephemeris).size(), 2u + 4u + 2u + 3u);
+    EXPECT_EQ(CrLfLines(ephemeris).size(), 2u + 3u + 2u + 3u);
     if (reference.empty()) reference = ephemeris;
     EXPECT_EQ(ephemeris, reference);
   }
@@ -231,9 +231,10 @@ TEST(Program, ManualRunAsksForEachWindow) {
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_FALSE(dir.Exists("ephmver.out"));
   const std::vector<std::string> lines = CrLfLines(dir.Read("ephm.out"));
-  ASSERT_EQ(lines.size(), 4u + 4u);
+  ASSERT_EQ(lines.size(), 4u + 5u);
   EXPECT_EQ(LineTime(lines[3]), 20.0);
-  EXPECT_EQ(LineTime(lines[6]), -5.0);
+  EXPECT_EQ(LineTime(lines[6]), -10.0);
+  EXPECT_EQ(LineTime(lines[8]), 0.0);
   const std::string expected_console =
       " Input obsmode afspc a, improved i  Input type run v, c, m"
       "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d Input constants 721 72 84"
