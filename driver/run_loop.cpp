@@ -25,6 +25,10 @@ constexpr long double kMinutesPerDay = 1440.0L;
 // A window start within this of the epoch (minutes) counts as the epoch,
 // whose line is already written: stepping then begins one step after it.
 constexpr long double kEpochTolerance = 1.0e-8L;
+// A window of more steps than this for one satellite (over 2 GB of lines)
+// is refused rather than written: only a garbled or mistyped window asks
+// for it, and it would run for hours.
+constexpr long double kMaxStepsPerSatellite = 1.0e7L;
 // The verification window follows column 70 of the second line (column 70
 // itself is a separator).
 constexpr std::size_t kWindowColumn = 70;
@@ -81,12 +85,73 @@ void WriteWindowErrorLine(long double window_step) {
                    " minutes never reaches the stop time; no steps for this satellite");
 }
 
+void WriteTooManyStepsLine(long double steps) {
+  ConsoleWriteLine("*** Error: window of" + FormatScientific(steps, 23) +
+                   " steps is more than 10000000; no steps for this satellite");
+}
+
 // A value the line can show: StateToElements is finite for every state the
 // step produces, but a marker stands in should that ever fail.
 long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
 
 void CheckConsole() {
   if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+}
+
+// StepThroughWindow
+// Given:    model, obsmode, mu (km^3/s^2); the run window (minutes); rec,
+//           initialised and propagated to the epoch; position, velocity.
+// Returned: a step line per time step written to ephemeris, from the window
+//           start to its stop, until a step fails (reported on the console).
+void StepThroughWindow(GravityModel model, char obsmode, long double mu, long double window_start,
+                       long double window_stop, long double window_step, SatelliteRecord& rec,
+                       Vector3& position, Vector3& velocity, OutputFile& ephemeris) {
+  // The first step lands on the window start; a start at the epoch, whose
+  // line is already written, steps from it.
+  long double step_time = window_start;
+  if (std::fabs(window_start) > kEpochTolerance) step_time = step_time - window_step;
+
+  if (step_time < window_stop && window_step > 0.0L) {
+    const long double steps = (window_stop - step_time) / window_step;
+    if (steps > kMaxStepsPerSatellite) {
+      WriteTooManyStepsLine(steps);
+      return;
+    }
+  }
+
+  while (step_time < window_stop && rec.error_code == kStepOk) {
+    long double next = step_time + window_step;
+    // A step that is zero, negative, or too small to change the time would
+    // never reach the stop time.
+    if (!(next > step_time)) {
+      WriteWindowErrorLine(window_step);
+      return;
+    }
+    if (next > window_stop) next = window_stop;
+    step_time = next;
+
+    Propagate(model, obsmode, rec, step_time, position, velocity);
+    if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
+
+    const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
+    StepCalendar calendar;
+    JulianDateToCalendar(step_jd, calendar.year, calendar.month, calendar.day, calendar.hour,
+                         calendar.minute, calendar.seconds);
+
+    long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
+    StepElements el;
+    StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
+                    el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
+                    el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
+    el.semi_major_axis = Printable(el.semi_major_axis);
+    el.eccentricity = Printable(el.eccentricity);
+    el.inclination = Printable(el.inclination);
+    el.ascending_node = Printable(el.ascending_node);
+    el.argument_of_perigee = Printable(el.argument_of_perigee);
+    el.true_anomaly = Printable(el.true_anomaly);
+    el.mean_anomaly = Printable(el.mean_anomaly);
+    WriteStepLine(ephemeris, step_time, position, velocity, el, calendar);
+  }
 }
 
 }  // namespace
@@ -123,42 +188,8 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
     Propagate(model, settings.obsmode, rec, 0.0L, position, velocity);
     WriteEpochLine(ephemeris, rec.time_since_epoch, position, velocity);
 
-    long double step_time = window_start;
-    if (std::fabs(window_start) > kEpochTolerance) step_time = step_time - window_step;
-
-    while (step_time < window_stop && rec.error_code == kStepOk) {
-      long double next = step_time + window_step;
-      // A step that is zero, negative, or too small to change the time would
-      // never reach the stop time.
-      if (!(next > step_time)) {
-        WriteWindowErrorLine(window_step);
-        break;
-      }
-      if (next > window_stop) next = window_stop;
-      step_time = next;
-
-      Propagate(model, settings.obsmode, rec, step_time, position, velocity);
-      if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
-
-      const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
-      StepCalendar calendar;
-      JulianDateToCalendar(step_jd, calendar.year, calendar.month, calendar.day, calendar.hour,
-                           calendar.minute, calendar.seconds);
-
-      long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
-      StepElements el;
-      StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
-                      el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
-                      el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
-      el.semi_major_axis = Printable(el.semi_major_axis);
-      el.eccentricity = Printable(el.eccentricity);
-      el.inclination = Printable(el.inclination);
-      el.ascending_node = Printable(el.ascending_node);
-      el.argument_of_perigee = Printable(el.argument_of_perigee);
-      el.true_anomaly = Printable(el.true_anomaly);
-      el.mean_anomaly = Printable(el.mean_anomaly);
-      WriteStepLine(ephemeris, step_time, position, velocity, el, calendar);
-    }
+    StepThroughWindow(model, settings.obsmode, mu, window_start, window_stop, window_step,
+                      rec, position, velocity, ephemeris);
     CheckConsole();
   }
 }

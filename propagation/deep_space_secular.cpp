@@ -1,6 +1,7 @@
 #include "propagation/deep_space_secular.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
@@ -24,6 +25,84 @@ constexpr long double kPhase54 = 4.4108898L;
 // Half the square of the integrator step, minutes^2 (720^2 / 2).
 constexpr long double kHalfStepSquared = 259200.0L;
 
+// Resonance coefficients of one orbit, as the rates need them.
+struct ResonanceTerms {
+  std::int16_t kind;
+  long double c2201, c2211, c3210, c3222, c4410, c4422, c5220, c5232, c5421, c5433;
+  long double sync1, sync2, sync3;
+  long double argument_of_perigee, perigee_rate, freq_factor;
+};
+
+// Rates of the resonance state: d(mean motion)/dt, d(longitude)/dt and
+// d2(mean motion)/dt2.
+struct ResonanceRates {
+  long double dot_n, dot_lon, ddot_n;
+};
+
+// RatesAt
+// Given:    terms; lon (rad) and nu (rad/min), the state at time (minutes).
+// Returned: the rates of the resonance terms there.
+ResonanceRates RatesAt(const ResonanceTerms& c, long double lon, long double nu,
+                       long double time) {
+  ResonanceRates r;
+  if (c.kind != 2) {
+    const long double arg1 = lon - kSyncPhase1;
+    const long double arg2 = 2.0L * (lon - kSyncPhase2);
+    const long double arg3 = 3.0L * (lon - kSyncPhase3);
+    r.dot_n = c.sync1 * Sine(arg1) + c.sync2 * Sine(arg2) + c.sync3 * Sine(arg3);
+    r.dot_lon = nu + c.freq_factor;
+    r.ddot_n = (c.sync1 * Cosine(arg1) + 2.0L * c.sync2 * Cosine(arg2) +
+                3.0L * c.sync3 * Cosine(arg3)) *
+               r.dot_lon;
+    return r;
+  }
+  const long double w = c.argument_of_perigee + c.perigee_rate * time;
+  const long double two_w = w + w;
+  const long double two_lon = lon + lon;
+  const long double a2201 = two_w + lon - kPhase22;
+  const long double a2211 = lon - kPhase22;
+  const long double a3210 = w + lon - kPhase32;
+  const long double a3222 = -w + lon - kPhase32;
+  const long double a4410 = two_w + two_lon - kPhase44;
+  const long double a4422 = two_lon - kPhase44;
+  const long double a5220 = w + lon - kPhase52;
+  const long double a5232 = -w + lon - kPhase52;
+  const long double a5421 = w + two_lon - kPhase54;
+  const long double a5433 = -w + two_lon - kPhase54;
+  r.dot_n = c.c2201 * Sine(a2201) + c.c2211 * Sine(a2211) + c.c3210 * Sine(a3210) +
+            c.c3222 * Sine(a3222) + c.c4410 * Sine(a4410) + c.c4422 * Sine(a4422) +
+            c.c5220 * Sine(a5220) + c.c5232 * Sine(a5232) + c.c5421 * Sine(a5421) +
+            c.c5433 * Sine(a5433);
+  r.dot_lon = nu + c.freq_factor;
+  r.ddot_n = (c.c2201 * Cosine(a2201) + c.c2211 * Cosine(a2211) + c.c3210 * Cosine(a3210) +
+              c.c3222 * Cosine(a3222) + c.c5220 * Cosine(a5220) + c.c5232 * Cosine(a5232) +
+              2.0L * (c.c4410 * Cosine(a4410) + c.c4422 * Cosine(a4422) +
+                      c.c5421 * Cosine(a5421) + c.c5433 * Cosine(a5433))) *
+             r.dot_lon;
+  return r;
+}
+
+// StepFrom
+// Given:    state at time, its rates, step (+-720 minutes).
+// Returned: the state one step on.
+ResonanceState StepFrom(const ResonanceState& state, const ResonanceRates& r, long double step) {
+  return {state.longitude + r.dot_lon * step + r.dot_n * kHalfStepSquared,
+          state.mean_motion + r.dot_n * step + r.ddot_n * kHalfStepSquared};
+}
+
+// WholeStepsTo
+// Given:    t, minutes; step, +-720 with the sign of the direction.
+// Returned: the number of whole steps the integrator takes from the epoch
+//           towards t: the first k with |t - k step| < 720.
+std::int64_t WholeStepsTo(long double t, long double step) {
+  std::int64_t k = static_cast<std::int64_t>(std::fabs(t) / kResonanceStep);
+  // The quotient may round across a whole number; settle k on the test the
+  // step loop makes.
+  while (k > 0 && std::fabs(t - step * static_cast<long double>(k - 1)) < kResonanceStep) --k;
+  while (!(std::fabs(t - step * static_cast<long double>(k)) < kResonanceStep)) ++k;
+  return k;
+}
+
 }  // namespace
 
 void DeepSpaceSecular(
@@ -38,7 +117,7 @@ void DeepSpaceSecular(
     long double res_longitude_epoch, long double mean_motion, long double& res_int_time,
     long double& e, long double& perigee, long double& incl, long double& res_int_longitude,
     long double& mean_anomaly, long double& res_int_mean_motion, long double& node,
-    long double& mean_motion_rate, long double& n) {
+    long double& mean_motion_rate, long double& n, ResonanceMemo* memo) {
   mean_motion_rate = 0.0L;
   const long double theta = RealMod(sidereal_time_epoch + tc * kEarthRotationRate, kTwoPi);
 
@@ -50,73 +129,59 @@ void DeepSpaceSecular(
 
   if (resonance_kind == 0) return;
 
-  // Start again from the epoch unless t lies farther out on the side the
-  // stored state has already reached.
-  if (res_int_time == 0.0L || t * res_int_time <= 0.0L ||
-      std::fabs(t) < std::fabs(res_int_time)) {
-    res_int_time = 0.0L;
-    res_int_mean_motion = mean_motion;
-    res_int_longitude = res_longitude_epoch;
-  }
+  const ResonanceTerms terms{resonance_kind,   res_coef_2201, res_coef_2211, res_coef_3210,
+                             res_coef_3222,    res_coef_4410, res_coef_4422, res_coef_5220,
+                             res_coef_5232,    res_coef_5421, res_coef_5433, sync_coef_1,
+                             sync_coef_2,      sync_coef_3,   argument_of_perigee,
+                             perigee_rate,     res_freq_factor};
   const long double step = t > 0.0L ? kResonanceStep : -kResonanceStep;
+  ResonanceRates rates;
+  long double remainder;
 
-  long double dot_n = 0.0L;     // d(mean motion)/dt at the stored state
-  long double dot_lon = 0.0L;   // d(longitude)/dt
-  long double ddot_n = 0.0L;    // d2(mean motion)/dt2
-  long double remainder = 0.0L;  // minutes left after the whole steps
-  for (;;) {
-    const long double lon = res_int_longitude;
-    const long double nu = res_int_mean_motion;
-    if (resonance_kind != 2) {
-      const long double arg1 = lon - kSyncPhase1;
-      const long double arg2 = 2.0L * (lon - kSyncPhase2);
-      const long double arg3 = 3.0L * (lon - kSyncPhase3);
-      dot_n = sync_coef_1 * Sine(arg1) + sync_coef_2 * Sine(arg2) + sync_coef_3 * Sine(arg3);
-      dot_lon = nu + res_freq_factor;
-      ddot_n = (sync_coef_1 * Cosine(arg1) + 2.0L * sync_coef_2 * Cosine(arg2) +
-                3.0L * sync_coef_3 * Cosine(arg3)) *
-               dot_lon;
-    } else {
-      const long double w = argument_of_perigee + perigee_rate * res_int_time;
-      const long double two_w = w + w;
-      const long double two_lon = lon + lon;
-      const long double a2201 = two_w + lon - kPhase22;
-      const long double a2211 = lon - kPhase22;
-      const long double a3210 = w + lon - kPhase32;
-      const long double a3222 = -w + lon - kPhase32;
-      const long double a4410 = two_w + two_lon - kPhase44;
-      const long double a4422 = two_lon - kPhase44;
-      const long double a5220 = w + lon - kPhase52;
-      const long double a5232 = -w + lon - kPhase52;
-      const long double a5421 = w + two_lon - kPhase54;
-      const long double a5433 = -w + two_lon - kPhase54;
-      dot_n = res_coef_2201 * Sine(a2201) + res_coef_2211 * Sine(a2211) +
-              res_coef_3210 * Sine(a3210) + res_coef_3222 * Sine(a3222) +
-              res_coef_4410 * Sine(a4410) + res_coef_4422 * Sine(a4422) +
-              res_coef_5220 * Sine(a5220) + res_coef_5232 * Sine(a5232) +
-              res_coef_5421 * Sine(a5421) + res_coef_5433 * Sine(a5433);
-      dot_lon = nu + res_freq_factor;
-      ddot_n = (res_coef_2201 * Cosine(a2201) + res_coef_2211 * Cosine(a2211) +
-                res_coef_3210 * Cosine(a3210) + res_coef_3222 * Cosine(a3222) +
-                res_coef_5220 * Cosine(a5220) + res_coef_5232 * Cosine(a5232) +
-                2.0L * (res_coef_4410 * Cosine(a4410) + res_coef_4422 * Cosine(a4422) +
-                        res_coef_5421 * Cosine(a5421) + res_coef_5433 * Cosine(a5433))) *
-               dot_lon;
+  if (memo != nullptr && std::fabs(t) <= kMaxResonantMinutes) {
+    // The chain of states from the epoch in t's direction, extended as far
+    // as t needs; restarting or continuing both end on its k-th state.
+    std::vector<ResonanceState>& chain = t > 0.0L ? memo->forward : memo->backward;
+    if (chain.empty()) chain.push_back({res_longitude_epoch, mean_motion});
+    const std::int64_t k = WholeStepsTo(t, step);
+    while (static_cast<std::int64_t>(chain.size()) <= k) {
+      const ResonanceState& last = chain.back();
+      const long double time = step * static_cast<long double>(chain.size() - 1);
+      const ResonanceRates last_rates = RatesAt(terms, last.longitude, last.mean_motion, time);
+      chain.push_back(StepFrom(last, last_rates, step));
     }
-    if (std::fabs(t - res_int_time) >= kResonanceStep) {
-      res_int_longitude = lon + dot_lon * step + dot_n * kHalfStepSquared;
-      res_int_mean_motion = nu + dot_n * step + ddot_n * kHalfStepSquared;
+    const ResonanceState& state = chain[static_cast<std::size_t>(k)];
+    res_int_time = step * static_cast<long double>(k);
+    res_int_longitude = state.longitude;
+    res_int_mean_motion = state.mean_motion;
+    rates = RatesAt(terms, res_int_longitude, res_int_mean_motion, res_int_time);
+    remainder = t - res_int_time;
+  } else {
+    // Start again from the epoch unless t lies farther out on the side the
+    // stored state has already reached.
+    if (res_int_time == 0.0L || t * res_int_time <= 0.0L ||
+        std::fabs(t) < std::fabs(res_int_time)) {
+      res_int_time = 0.0L;
+      res_int_mean_motion = mean_motion;
+      res_int_longitude = res_longitude_epoch;
+    }
+    for (;;) {
+      rates = RatesAt(terms, res_int_longitude, res_int_mean_motion, res_int_time);
+      if (!(std::fabs(t - res_int_time) >= kResonanceStep)) break;
+      const ResonanceState next =
+          StepFrom({res_int_longitude, res_int_mean_motion}, rates, step);
+      res_int_longitude = next.longitude;
+      res_int_mean_motion = next.mean_motion;
       res_int_time = res_int_time + step;
-    } else {
-      remainder = t - res_int_time;
-      break;
     }
+    remainder = t - res_int_time;
   }
 
   // Second-order Taylor step over the remainder from the stored state.
-  n = res_int_mean_motion + dot_n * remainder + ddot_n * remainder * remainder * 0.5L;
-  const long double lon_t =
-      res_int_longitude + dot_lon * remainder + dot_n * remainder * remainder * 0.5L;
+  n = res_int_mean_motion + rates.dot_n * remainder +
+      rates.ddot_n * remainder * remainder * 0.5L;
+  const long double lon_t = res_int_longitude + rates.dot_lon * remainder +
+                            rates.dot_n * remainder * remainder * 0.5L;
   if (resonance_kind == 1) {
     mean_anomaly = lon_t - node - perigee + theta;
   } else {

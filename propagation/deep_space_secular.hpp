@@ -4,10 +4,16 @@
 
 #include <cstdint>
 
+#include "propagation/satellite_record.hpp"
+
 namespace sgp4 {
 
 // Resonance integrator steps, minutes.
 constexpr long double kResonanceStep = 720.0L;
+
+// Largest |t| (minutes, about 190 years) at which a resonant orbit is
+// integrated: the integrator takes |t| / 720 steps and keeps each state.
+constexpr long double kMaxResonantMinutes = 1.0e8L;
 
 // DeepSpaceSecular
 // Given:    resonance_kind and the resonance coefficients; the lunar-solar
@@ -23,6 +29,9 @@ constexpr long double kResonanceStep = 720.0L;
 // Notes:    integrates in fixed 720-minute steps from the epoch and keeps its
 //           place in the record: a later call farther from the epoch on the
 //           same side continues; any other call restarts from the epoch.
+//           With memo, the states already computed are taken from it
+//           instead of being integrated again (the same values, bit for
+//           bit); |t| must then be at most kMaxResonantMinutes.
 void DeepSpaceSecular(
     std::int16_t resonance_kind, long double res_coef_2201, long double res_coef_2211,
     long double res_coef_3210, long double res_coef_3222, long double res_coef_4410,
@@ -35,6 +44,6 @@ void DeepSpaceSecular(
     long double res_longitude_epoch, long double mean_motion, long double& res_int_time,
     long double& e, long double& perigee, long double& incl, long double& res_int_longitude,
     long double& mean_anomaly, long double& res_int_mean_motion, long double& node,
-    long double& mean_motion_rate, long double& n);
+    long double& mean_motion_rate, long double& n, ResonanceMemo* memo = nullptr);
 
 }  // namespace sgp4

@@ -133,6 +133,8 @@ void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccent
   rec.res_int_time = 0.0L;
   rec.res_int_longitude = 0.0L;
   rec.res_int_mean_motion = 0.0L;
+  rec.resonance_memo.forward.clear();
+  rec.resonance_memo.backward.clear();
 }
 
 // InitDeepSpace

@@ -90,6 +90,14 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   long double incl = rec.inclination;
 
   if (rec.method == 'd') {
+    if (rec.resonance_kind != 0 && !(std::fabs(t) <= kMaxResonantMinutes)) {
+      // Beyond about 190 years the resonance integration would take
+      // millions of steps per call, long after the model has lost meaning:
+      // the mean elements are out of reach.
+      rec.error_code = kStepEccentricityOrAxisOutOfRange;
+      ClearState(position, velocity);
+      return;
+    }
     long double mean_motion_rate = 0.0L;  // not used by the step
     DeepSpaceSecular(rec.resonance_kind, rec.res_coef_2201, rec.res_coef_2211, rec.res_coef_3210,
                      rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422, rec.res_coef_5220,
@@ -99,7 +107,7 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
                      rec.argument_of_perigee, rec.perigee_rate, t, t, rec.sidereal_time_epoch,
                      rec.res_freq_factor, rec.res_longitude_epoch, rec.mean_motion,
                      rec.res_int_time, e, perigee, incl, rec.res_int_longitude, mean_anomaly,
-                     rec.res_int_mean_motion, node, mean_motion_rate, n);
+                     rec.res_int_mean_motion, node, mean_motion_rate, n, &rec.resonance_memo);
   }
 
   if (n <= 0.0L) {

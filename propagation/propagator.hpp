@@ -37,7 +37,8 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 //           replaces an earlier one. Code 4 leaves position and velocity as
 //           they were; a step that cannot produce finite values (mean motion
 //           not positive, a perturbed eccentricity of exactly 1, degenerate
-//           coefficients) ends with a non-zero code and zero vectors.
+//           coefficients) ends with a non-zero code and zero vectors, and so
+//           does a resonant orbit beyond kMaxResonantMinutes (code 1).
 void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
                Vector3& position, Vector3& velocity);
 

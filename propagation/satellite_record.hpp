@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace sgp4 {
 
@@ -19,6 +20,24 @@ enum PropagationError : std::int16_t {
   kStepPerturbedEccentricityOutOfRange = 3,  // deep space: e_p < 0 or > 1
   kStepNegativeSemiLatusRectum = 4,
   kStepDecayed = 6,  // position inside the Earth
+};
+
+// One state of the resonance integrator: longitude (rad) and mean motion
+// (rad/min) at a whole number of 720-minute steps from the epoch.
+struct ResonanceState {
+  long double longitude;
+  long double mean_motion;
+};
+
+// The integrator's states at 0, 720, 1440, ... minutes (forward) and at 0,
+// -720, -1440, ... (backward). Each state follows from the one before by the
+// same arithmetic whatever the call history, so a stored state is exactly
+// what integrating again from the epoch would give: a restart can start from
+// it instead of from the epoch. Derived from the record's resonance fields;
+// InitPropagator clears it, and so must a caller that edits those fields.
+struct ResonanceMemo {
+  std::vector<ResonanceState> forward;
+  std::vector<ResonanceState> backward;
 };
 
 struct SatelliteRecord {
@@ -131,6 +150,9 @@ struct SatelliteRecord {
   long double res_int_time = 0.0L;         // integrator: minutes reached
   long double res_int_longitude = 0.0L;    // integrator: longitude state, rad
   long double res_int_mean_motion = 0.0L;  // integrator: mean motion, rad/min
+
+  // Not model state: the integrator states computed so far (see above).
+  ResonanceMemo resonance_memo;
 };
 
 }  // namespace sgp4

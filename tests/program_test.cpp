@@ -306,6 +306,20 @@ TEST(Program, WindowStepThatNeverArrivesIsReported) {
   EXPECT_EQ(reports, 2u);
 }
 
+TEST(Program, WindowOfTooManyStepsIsRefused) {
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + " 0 1e30 1\n" + kDeep1 + "\n" + kDeep2 +
+                            " 0 20 10\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.console.find("*** Error: window of 1.00000000000000E+0030 steps is more than "
+                             "10000000; no steps for this satellite\n"),
+            std::string::npos)
+      << run.console;
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  EXPECT_EQ(lines.size(), 2u + 4u);
+}
+
 TEST(Program, RunTimeErrors) {
   struct Case {
     const char* what;

@@ -261,6 +261,67 @@ TEST(DeepSpaceSecular, IntegratorRestartAndContinuation) {
   EXPECT_EQ(IntegratorTimeAfter({1440.0L, 0.0L}), 0.0L);         // the epoch restarts
 }
 
+// DeepSpaceSecular on a real resonant record, with or without the memo of
+// integrator states; everything it returns, for one call at time t.
+struct SecularResult {
+  long double e, w, i, m, node, ndot, n, int_time, int_lon, int_n;
+  bool operator==(const SecularResult&) const = default;
+};
+
+SecularResult SecularAt(SatelliteRecord& r, long double t, ResonanceMemo* memo) {
+  SecularResult x{r.eccentricity, r.argument_of_perigee, r.inclination, r.mean_anomaly,
+                  r.ascending_node, 0.0L, r.mean_motion, 0, 0, 0};
+  DeepSpaceSecular(r.resonance_kind, r.res_coef_2201, r.res_coef_2211, r.res_coef_3210,
+                   r.res_coef_3222, r.res_coef_4410, r.res_coef_4422, r.res_coef_5220,
+                   r.res_coef_5232, r.res_coef_5421, r.res_coef_5433, r.ds_ecc_rate,
+                   r.sync_coef_1, r.sync_coef_2, r.sync_coef_3, r.ds_incl_rate,
+                   r.ds_mean_anomaly_rate, r.ds_node_rate, r.ds_perigee_rate,
+                   r.argument_of_perigee, r.perigee_rate, t, t, r.sidereal_time_epoch,
+                   r.res_freq_factor, r.res_longitude_epoch, r.mean_motion, r.res_int_time, x.e,
+                   x.w, x.i, r.res_int_longitude, x.m, r.res_int_mean_motion, x.node, x.ndot,
+                   x.n, memo);
+  x.int_time = r.res_int_time;
+  x.int_lon = r.res_int_longitude;
+  x.int_n = r.res_int_mean_motion;
+  return x;
+}
+
+TEST(DeepSpaceSecular, StoredStatesGiveExactlyWhatIntegratingAgainGives) {
+  // Forward, backward, across the epoch, back towards it (restarts), at the
+  // epoch and on whole steps: the memo must change no bit of any result.
+  const std::vector<long double> times = {-1440, -1430, -725.5, -720, -719.9, 0,    10,
+                                          719.9, 720,   1440,   3000, 2160,   1440, -1000,
+                                          5000,  4999,  20000,  7.25, -20000, -3};
+  for (const ElementSet& set : {testing::kGeostationary, testing::kMolniya}) {
+    SCOPED_TRACE(set.name);
+    SatelliteRecord integrated = RecordFor(set);
+    SatelliteRecord memoised = RecordFor(set);
+    ResonanceMemo memo;
+    for (const long double t : times) {
+      SCOPED_TRACE(static_cast<double>(t));
+      EXPECT_EQ(SecularAt(memoised, t, &memo), SecularAt(integrated, t, nullptr));
+    }
+    EXPECT_EQ(memo.forward.size(), 28u);   // states up to 27 x 720 <= 20000
+    EXPECT_EQ(memo.backward.size(), 28u);
+  }
+}
+
+TEST(Propagate, ResonantOrbitBeyondTheIntegrationLimitFails) {
+  SatelliteRecord rec = RecordFor(testing::kGeostationary);
+  Vector3 p{1, 2, 3, 4}, v{1, 2, 3, 4};
+  Propagate(GravityModel::Wgs72, 'i', rec, 1.0e30L, p, v);
+  EXPECT_EQ(rec.error_code, 1);
+  EXPECT_EQ(p.x, 0.0L);
+  EXPECT_EQ(v.magnitude, 0.0L);
+  EXPECT_TRUE(rec.resonance_memo.forward.empty());  // nothing was integrated
+  Propagate(GravityModel::Wgs72, 'i', rec, -kMaxResonantMinutes, p, v);
+  EXPECT_EQ(rec.resonance_memo.backward.size(), 138889u);  // the epoch and 138888 steps
+  // A non-resonant deep-space orbit has no integrator to run.
+  SatelliteRecord plain = RecordFor(testing::kDeepSpace);
+  Propagate(GravityModel::Wgs72, 'i', plain, 1.0e30L, p, v);
+  for (const long double x : {p.x, p.y, p.z, v.x, v.y, v.z}) EXPECT_TRUE(std::isfinite(x));
+}
+
 TEST(DeepSpaceSecular, NoResonanceOnlyDrifts) {
   long double int_time = 5.0L, int_lon = 6.0L, int_n = 7.0L;
   long double e = 0.1L, w = 1.0L, i = 0.5L, m = 2.0L, node = 3.0L, ndot = 9.0L, n = 0.01L;
