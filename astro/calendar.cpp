@@ -50,6 +50,9 @@ std::int16_t Wrap16(std::int32_t n) {
 // x without converting a huge real to an integer type; NaN and infinities,
 // which have no integer part, give 0.
 std::int16_t TruncTo16(long double x) {
+  // Within the 32-bit range the conversion truncates exactly; the low 16
+  // bits are the same either way.
+  if (std::fabs(x) < 2147483648.0L) return Wrap16(static_cast<std::int32_t>(x));
   if (!std::isfinite(x)) return 0;
   const long double low = std::fmod(std::trunc(x), 65536.0L);  // |low| < 2^16
   return Wrap16(static_cast<std::int32_t>(low));
