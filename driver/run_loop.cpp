@@ -111,7 +111,7 @@ void StepThroughWindow(GravityModel model, char obsmode, long double mu, long do
   long double step_time = window_start;
   if (std::fabs(window_start) > kEpochTolerance) step_time = step_time - window_step;
 
-  if (step_time < window_stop && window_step > 0.0L) {
+  if (rec.error_code == kStepOk && step_time < window_stop && window_step > 0.0L) {
     const long double steps = (window_stop - step_time) / window_step;
     if (steps > kMaxStepsPerSatellite) {
       WriteTooManyStepsLine(steps);

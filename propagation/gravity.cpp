@@ -1,5 +1,7 @@
 #include "propagation/gravity.hpp"
 
+#include <cstddef>
+
 #include "astro/elementary.hpp"
 #include "text/console.hpp"
 
@@ -26,44 +28,72 @@ long double DerivedKe(long double radius, long double mu) {
   return 60.0L / SquareRoot(radius * radius * radius / mu);
 }
 
+// The eight constants of one set.
+struct GravitySet {
+  long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
+};
+
+// ComputeSet
+// Given:    model, one of the three sets.
+// Returned: its constants; ke of the current sets is derived from mu and
+//           the radius, minutes_per_unit and j3/j2 from the values set.
+GravitySet ComputeSet(GravityModel model) {
+  GravitySet set{};
+  switch (model) {
+    case GravityModel::Wgs72Old:
+      set.mu = kWgs72OldMu;
+      set.earth_radius = kWgs72Radius;
+      set.ke = kWgs72OldKe;
+      set.j2 = kWgs72J2;
+      set.j3 = kWgs72J3;
+      set.j4 = kWgs72J4;
+      break;
+    case GravityModel::Wgs72:
+      set.mu = kWgs72Mu;
+      set.earth_radius = kWgs72Radius;
+      set.ke = DerivedKe(set.earth_radius, set.mu);
+      set.j2 = kWgs72J2;
+      set.j3 = kWgs72J3;
+      set.j4 = kWgs72J4;
+      break;
+    case GravityModel::Wgs84:
+      set.mu = kWgs84Mu;
+      set.earth_radius = kWgs84Radius;
+      set.ke = DerivedKe(set.earth_radius, set.mu);
+      set.j2 = kWgs84J2;
+      set.j3 = kWgs84J3;
+      set.j4 = kWgs84J4;
+      break;
+  }
+  set.minutes_per_unit = 1.0L / set.ke;
+  set.j3_over_j2 = set.j3 / set.j2;
+  return set;
+}
+
 }  // namespace
 
 void GetGravityConstants(GravityModel model, long double& minutes_per_unit, long double& mu,
                          long double& earth_radius, long double& ke, long double& j2,
                          long double& j3, long double& j4, long double& j3_over_j2) {
-  switch (model) {
-    case GravityModel::Wgs72Old:
-      mu = kWgs72OldMu;
-      earth_radius = kWgs72Radius;
-      ke = kWgs72OldKe;
-      minutes_per_unit = 1.0L / ke;
-      j2 = kWgs72J2;
-      j3 = kWgs72J3;
-      j4 = kWgs72J4;
-      j3_over_j2 = j3 / j2;
-      return;
-    case GravityModel::Wgs72:
-      mu = kWgs72Mu;
-      earth_radius = kWgs72Radius;
-      ke = DerivedKe(earth_radius, mu);
-      minutes_per_unit = 1.0L / ke;
-      j2 = kWgs72J2;
-      j3 = kWgs72J3;
-      j4 = kWgs72J4;
-      j3_over_j2 = j3 / j2;
-      return;
-    case GravityModel::Wgs84:
-      mu = kWgs84Mu;
-      earth_radius = kWgs84Radius;
-      ke = DerivedKe(earth_radius, mu);
-      minutes_per_unit = 1.0L / ke;
-      j2 = kWgs84J2;
-      j3 = kWgs84J3;
-      j4 = kWgs84J4;
-      j3_over_j2 = j3 / j2;
-      return;
+  // Every caller, the propagation step included, asks for a set each time;
+  // the values are the same every time, so they are worked out once.
+  static const GravitySet kSets[] = {ComputeSet(GravityModel::Wgs72Old),
+                                     ComputeSet(GravityModel::Wgs72),
+                                     ComputeSet(GravityModel::Wgs84)};
+  const auto index = static_cast<std::size_t>(model);
+  if (index >= sizeof(kSets) / sizeof(kSets[0])) {
+    ConsoleWriteLine("unknown gravity option ");
+    return;
   }
-  ConsoleWriteLine("unknown gravity option ");
+  const GravitySet& set = kSets[index];
+  minutes_per_unit = set.minutes_per_unit;
+  mu = set.mu;
+  earth_radius = set.earth_radius;
+  ke = set.ke;
+  j2 = set.j2;
+  j3 = set.j3;
+  j4 = set.j4;
+  j3_over_j2 = set.j3_over_j2;
 }
 
 }  // namespace sgp4
