@@ -209,9 +209,26 @@ TEST(Program, FailedStepIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(lines.size() - next_satellite, 4u);
 }
 
-TEST(Program, ErrorLineOfAFailedStepHasTheFixedFormat) {
-  // A hand-made set whose mean motion field is garbage reads as 0: every
-  // step fails at once, the epoch included (no console line for that one).
+TEST(Program, FailedStepAt360MinutesHasTheFixedErrorLine) {
+  // Perigee 214 km and a heavy drag term (B* 0.07): by 360 minutes drag has
+  // pushed the mean eccentricity below -0.001 while the satellite is still
+  // above the surface, so the step fails with code 1.
+  std::string line1 = testing::kLowPerigee.line1;
+  line1.replace(53, 8, " 70000-1");
+  ScratchDir dir;
+  dir.Write("sets.tle", line1 + "\n" + testing::kLowPerigee.line2 + " 0 360 360\n");
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.console.find(" 45756\n*** Error: t:=  3.60000000000000E+0002*** code =   1\n"),
+            std::string::npos)
+      << run.console;
+  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+  ASSERT_EQ(lines.size(), 3u);  // the failed step's line is written too
+  EXPECT_EQ(LineTime(lines[2]), 360.0);
+}
+
+TEST(Program, FailureAtTheEpochWritesNoStepsAndNoConsoleLine) {
+  // A garbled mean motion field reads as 0: the step at the epoch fails.
   const std::string zero2 = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 xx.76510242 59057";
   ScratchDir dir;
   dir.Write("sets.tle", kLine1 + "\n" + zero2 + " 0 360 360\n");
