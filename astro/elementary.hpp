@@ -1,9 +1,16 @@
 // The elementary functions of the model, in one place.
 //
 // Every sine, cosine, arc tangent, exponential, logarithm and square root of
-// the model goes through these wrappers, so that the implementation behind
+// the model goes through these functions, so that the implementation behind
 // them can be chosen once for the whole program. All take and return 80-bit
 // long double.
+//
+// The printed ephemeris is compared digit by digit with an independent
+// program built on glibc's long double functions, so these functions aim to
+// return the very same long double as glibc (sinl, cosl, ...) on nearly
+// every argument: they are correctly rounded nearly always, as glibc's are.
+// astro/elementary.cpp has the methods; tests/elementary_test.cpp measures
+// the agreement.
 #pragma once
 
 #include <cmath>
@@ -13,8 +20,16 @@ namespace sgp4 {
 // Sine / Cosine
 // Given:    x, radians, any magnitude.
 // Returned: sin x / cos x.
-inline long double Sine(long double x) { return std::sin(x); }
-inline long double Cosine(long double x) { return std::cos(x); }
+// Notes:    table-driven with a fast reduction for |x| < 2^20; glibc beyond
+//           that and for infinities and NaN.
+long double Sine(long double x);
+long double Cosine(long double x);
+
+// SineCosine
+// Given:    x, radians, any magnitude.
+// Returned: s = Sine(x), c = Cosine(x), from one argument reduction; the
+//           values are identical to the separate calls.
+void SineCosine(long double x, long double& s, long double& c);
 
 // ArcTangent
 // Given:    x. Returned: arctan x in (-pi/2, pi/2).
