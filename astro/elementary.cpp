@@ -13,8 +13,8 @@
 //  - the reduced angle is handled exactly as glibc does (low part dropped
 //    below 0.1484375);
 //  - the kernel keeps about 75 good bits as an unevaluated sum head + tail;
-//  - where the exact value lies within 0.03-0.06 ulp of a rounding
-//    midpoint (about 9% of calls) glibc itself is called, since there its
+//  - where the exact value lies within 0.045 ulp of a rounding midpoint
+//    (about 9% of calls) glibc itself is called, since there its
 //    own rounding error decides; elsewhere both round the same way.
 //
 // Methods (standard ones): Cody-Waite reduction by pi/2 split into pieces
@@ -25,6 +25,7 @@
 #include "astro/elementary.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace sgp4 {
 namespace {
@@ -210,23 +211,35 @@ class Kernel {
   long double ps_, pc_;  // sin dh - dh, cos dh - 1
 };
 
-// Half-width of the band around each rounding midpoint, as a fraction of
-// |value| * 2^-63 (between 1 and 2 ulps): inside it our rounding is not
-// trusted to match glibc's and glibc is asked. glibc's own error reaches
-// 0.534 ulp (measured over 4e6 arguments, every misrounding within 0.034
-// ulp of a midpoint); ours is about 0.001 ulp; so 0.03 (a band of 0.03 to
-// 0.06 ulp) leaves room.
-constexpr long double kMidpointBand = 0.03L * 0x1p-63L;
+// Half-width of the band around each rounding midpoint, in ulps: inside it
+// our rounding is not trusted to match glibc's and glibc is asked. glibc's
+// own error reaches 0.535 ulp: over 6e6 arguments every one of its
+// misroundings lay within 0.0345 ulp of a midpoint (99% within 0.02); ours
+// is about 0.001 ulp. 0.045 leaves room and sends about 9% of calls to glibc.
+constexpr long double kMidpointBand = 0.045L;
 
 // RoundOnce
-// Given:    v = head + tail (|tail| < ulp(head)).
-// Returned: fl(head + tail) in `value`; false when a rounding midpoint lies
-//           within kMidpointBand of the exact sum, so that the caller asks
-//           glibc instead.
+// Given:    v = head + tail (|tail| < ulp(head), head a normal number).
+// Returned: fl(head + tail) in `value`; false when the exact sum lies within
+//           kMidpointBand ulp of a rounding midpoint, or the value is a power
+//           of two (the spacing below it is half as wide; rare), so that the
+//           caller asks glibc instead.
+// Notes:    the exponent is read from the value rounded to double (exact for
+//           sin/cos results, which are far inside the double range).
 inline bool RoundOnce(const Sum2& v, long double& value) {
-  const long double band = std::fabs(v.head) * kMidpointBand;
-  value = v.head + v.tail;
-  return v.head + (v.tail + band) == v.head + (v.tail - band);
+  long double err;
+  FastTwoSum(v.head, v.tail, value, err);
+  const double as_double = static_cast<double>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &as_double, sizeof bits);
+  if ((bits & 0x000fffffffffffffu) == 0) return false;  // a power of two (as double)
+  // Half an ulp of a 64-bit mantissa is 2^(exponent - 64): the same double
+  // exponent field lowered by 64, with a zero fraction.
+  const std::uint64_t half_ulp_bits = (bits & 0x7ff0000000000000u) - (64ull << 52);
+  double half_ulp;
+  std::memcpy(&half_ulp, &half_ulp_bits, sizeof half_ulp);
+  const long double h = half_ulp;
+  return std::fabs(std::fabs(err) - h) > kMidpointBand * 2.0L * h;
 }
 
 // ReduceAsGlibc
