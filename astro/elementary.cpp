@@ -60,9 +60,9 @@ inline void FastTwoSum(long double a, long double b, long double& s, long double
   e = b - (s - a);
 }
 
-// 1.5 * 2^63: adding it to v (|v| < 2^62) rounds v to the nearest integer,
-// since the spacing of long doubles in [2^63, 2^64) is 1, and leaves that
-// integer in the low bits of the 64-bit mantissa (two's complement for v < 0).
+// 1.5 * 2^63: (v + it) - it is v rounded to the nearest integer (|v| < 2^62),
+// since the spacing of long doubles in [2^63, 2^64) is 1; much cheaper on
+// the x87 than a call to rintl.
 constexpr long double kIntegerShift = 0x1.8p63L;
 
 // SmallInteger

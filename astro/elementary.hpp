@@ -6,9 +6,10 @@
 // long double.
 //
 // The printed ephemeris is compared digit by digit with an independent
-// program built on glibc's long double functions, so these functions aim to
-// return the very same long double as glibc (sinl, cosl, ...) on nearly
-// every argument: they are correctly rounded nearly always, as glibc's are.
+// program built on glibc's long double functions, so these functions return
+// the very same long double as glibc (sinl, cosl, ...), not merely a close
+// one: glibc's results are not always correctly rounded (sinl/cosl err up to
+// 1.4 ulp beyond pi/4), and a more accurate function would differ from it.
 // astro/elementary.cpp has the methods; tests/elementary_test.cpp measures
 // the agreement.
 #pragma once
@@ -20,8 +21,9 @@ namespace sgp4 {
 // Sine / Cosine
 // Given:    x, radians, any magnitude.
 // Returned: sin x / cos x.
-// Notes:    table-driven with a fast reduction for |x| < 2^20; glibc beyond
-//           that and for infinities and NaN.
+// Notes:    table-driven with a fast reduction for |x| < 2^20, glibc's
+//           sinl/cosl beyond that, for infinities and NaN, and on the ~9%
+//           of arguments whose result lies close to a rounding midpoint.
 long double Sine(long double x);
 long double Cosine(long double x);
 
@@ -30,6 +32,10 @@ long double Cosine(long double x);
 // Returned: s = Sine(x), c = Cosine(x), from one argument reduction; the
 //           values are identical to the separate calls.
 void SineCosine(long double x, long double& s, long double& c);
+
+// ArcTangent, Exponential, NaturalLog are glibc's: they cost far less than
+// sinl/cosl did, and glibc's own errors (expl up to 1.09 ulp, logl 0.88,
+// atanl 0.6) would have to be reproduced bit for bit.
 
 // ArcTangent
 // Given:    x. Returned: arctan x in (-pi/2, pi/2).

@@ -52,14 +52,6 @@ __float128 RoundToBits(__float128 v, int bits) {
   return ldexpq(rintq(ldexpq(v, bits - e)), e - bits);
 }
 
-void PrintHiLo(__float128 v) {
-  const __float128 hi = RoundToBits(v, 32);
-  const long double lo = static_cast<long double>(v - hi);
-  std::printf("{%LaL, %LaL}", static_cast<long double>(hi), lo);
-}
-
-void PrintFull(__float128 v) { std::printf("%LaL", static_cast<long double>(v)); }
-
 }  // namespace
 
 int main() {
@@ -107,7 +99,5 @@ int main() {
                 static_cast<double>(s - sh), static_cast<double>(c - ch));
   }
   std::printf("};\n");
-  (void)PrintHiLo;
-  (void)PrintFull;
   return 0;
 }
