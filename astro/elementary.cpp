@@ -10,12 +10,15 @@
 // to 1.4 ulp, because below a reduced angle of 0.1484375 it drops the low
 // part of the reduced angle. So these functions do not aim at correct
 // rounding but at glibc's results:
-//  - the reduced angle is handled exactly as glibc does (low part dropped
-//    below 0.1484375);
-//  - the kernel keeps about 75 good bits as an unevaluated sum head + tail;
-//  - where the exact value lies within 0.045 ulp of a rounding midpoint
-//    (about 9% of calls) glibc itself is called, since there its
-//    own rounding error decides; elsewhere both round the same way.
+//  - up to pi/4 glibc needs no reduction and its kernel is as fast as ours,
+//    so it is called;
+//  - a reduced angle below 0.1484375 goes to glibc's kernel as sinl/cosl of
+//    the rounded reduced angle, which is exactly what glibc computes there
+//    (and faster than our kernel);
+//  - otherwise our kernel keeps about 75 good bits as an unevaluated sum
+//    head + tail; where the exact value lies within 0.045 ulp of a rounding
+//    midpoint (about 9% of those calls) glibc itself is called, since there
+//    its own rounding error decides; elsewhere both round the same way.
 //
 // Methods (standard ones): Cody-Waite reduction by pi/2 split into pieces
 // with trailing zero bits, the reduced angle kept as hi + lo; sin/cos of the
@@ -87,10 +90,6 @@ constexpr long double kFastLimit = 0x1p20L;
 
 // pi/4 (rounded down a little): arguments up to it need no reduction.
 constexpr long double kQuarterPi = 0x1.921fb54442d18p-1L;
-
-// Below this sin x rounds to x and cos x to 1: x^2/6 and x^2/2 < 2^-66 are
-// less than half an ulp of the result (>= 2^-65 relative).
-constexpr long double kTinyAngle = 0x1p-33L;
 
 // 1.5 * 2^23: adding and subtracting it rounds |d| <= 2^-8 to a multiple of
 // 2^-40, i.e. to at most 32 significant bits, so that d1 times a 32-bit
@@ -242,97 +241,80 @@ inline bool RoundOnce(const Sum2& v, long double& value) {
   return std::fabs(std::fabs(err) - h) > kMidpointBand * 2.0L * h;
 }
 
-// ReduceAsGlibc
-// Given:    x with kTinyAngle <= |x| < kFastLimit.
-// Returned: the reduced angle as glibc's kernel sees it (low part zeroed
-//           where glibc drops it); `dropped` tells whether that kernel is
-//           reachable directly as sinl/cosl of r.hi.
-inline ReducedAngle ReduceAsGlibc(long double x, bool& dropped) {
-  if (std::fabs(x) <= kQuarterPi) {
-    dropped = true;  // no reduction: glibc's kernel on x itself
-    return ReducedAngle{x, 0.0L, 0u};
-  }
-  ReducedAngle r = ReduceQuarterTurns(x);
-  dropped = std::fabs(r.hi) < kGlibcTailDropBelow;
-  if (dropped) r.lo = 0.0L;
-  return r;
+// QuadrantValue
+// Given:    sin r or cos r (`value`, already with the sign of r for sin) and
+//           q = (quadrant + which) & 3 as in SinOrCos.
+// Returned: the value with the sign of the quadrant.
+inline long double QuadrantValue(long double value, unsigned q) {
+  return (q & 2u) ? -value : value;
 }
 
 // SinOrCos
-// Given:    x with kTinyAngle <= |x| < kFastLimit; kWhich = 0 for sin x,
-//           1 for cos x.
+// Given:    x with pi/4 < |x| < kFastLimit; kWhich = 0 for sin x, 1 for
+//           cos x.
 // Returned: sin x or cos x, the same long double as glibc's sinl / cosl.
 template <int kWhich>
 long double SinOrCos(long double x) {
-  bool dropped;
-  const ReducedAngle r = ReduceAsGlibc(x, dropped);
-  const Kernel kernel(r.hi, r.lo);
+  const ReducedAngle r = ReduceQuarterTurns(x);
   // sin x = sin r, cos r, -sin r, -cos r; cos x = cos r, -sin r, -cos r, sin r.
   const unsigned q = (r.quadrant + kWhich) & 3u;
   const bool use_sin = (q & 1u) == 0;
-  const bool flip = (q & 2u) != 0;
+  if (std::fabs(r.hi) < kGlibcTailDropBelow) {
+    // glibc evaluates its kernel on r.hi alone, which sinl/cosl of r.hi
+    // (no reduction needed) does directly, and faster than our kernel.
+    return QuadrantValue(use_sin ? std::sin(r.hi) : std::cos(r.hi), q);
+  }
+  const Kernel kernel(r.hi, r.lo);
   long double value;
   if (RoundOnce(use_sin ? kernel.SinAbs() : kernel.CosAbs(), value)) {
-    return (flip != (use_sin && kernel.Negative())) ? -value : value;
+    if (use_sin && kernel.Negative()) value = -value;
+    return QuadrantValue(value, q);
   }
-  // Too close to call: ask glibc. Where it drops the low part it evaluates
-  // its kernel on r.hi, which sinl/cosl of r.hi (|r.hi| < pi/4) does
-  // directly, without the costly reduction.
-  if (!dropped) return kWhich == 0 ? std::sin(x) : std::cos(x);
-  value = use_sin ? std::sin(r.hi) : std::cos(r.hi);
-  return flip ? -value : value;
+  // Too close to a rounding midpoint to call: glibc's own rounding decides.
+  return kWhich == 0 ? std::sin(x) : std::cos(x);
 }
 
 }  // namespace
 
 long double Sine(long double x) {
   const long double ax = std::fabs(x);
-  if (!(ax < kFastLimit)) return std::sin(x);  // huge, infinite or NaN: glibc
-  if (ax < kTinyAngle) return x;
+  // Up to pi/4 glibc needs no reduction and its kernel is as fast as ours;
+  // from 2^20 on, and for infinities and NaN, glibc does the work.
+  if (!(ax < kFastLimit) || ax <= kQuarterPi) return std::sin(x);
   return SinOrCos<0>(x);
 }
 
 long double Cosine(long double x) {
   const long double ax = std::fabs(x);
-  if (!(ax < kFastLimit)) return std::cos(x);  // huge, infinite or NaN: glibc
-  if (ax < kTinyAngle) return 1.0L;
+  if (!(ax < kFastLimit) || ax <= kQuarterPi) return std::cos(x);  // as in Sine
   return SinOrCos<1>(x);
 }
 
 void SineCosine(long double x, long double& s, long double& c) {
   const long double ax = std::fabs(x);
-  if (!(ax < kFastLimit)) {  // huge, infinite or NaN: glibc
+  if (!(ax < kFastLimit) || ax <= kQuarterPi) {  // as in Sine
     s = std::sin(x);
     c = std::cos(x);
     return;
   }
-  if (ax < kTinyAngle) {
-    s = x;
-    c = 1.0L;
-    return;
-  }
-  bool dropped;
-  const ReducedAngle r = ReduceAsGlibc(x, dropped);
-  const Kernel kernel(r.hi, r.lo);
+  const ReducedAngle r = ReduceQuarterTurns(x);
   long double sin_r, cos_r;
-  bool sin_ok = RoundOnce(kernel.SinAbs(), sin_r);
-  bool cos_ok = RoundOnce(kernel.CosAbs(), cos_r);
-  if (kernel.Negative()) sin_r = -sin_r;
-  if (dropped) {  // glibc's kernel on r.hi is reachable directly
-    if (!sin_ok) sin_r = std::sin(r.hi);
-    if (!cos_ok) cos_r = std::cos(r.hi);
-    sin_ok = cos_ok = true;
+  bool sin_ok = true, cos_ok = true;
+  if (std::fabs(r.hi) < kGlibcTailDropBelow) {  // glibc's kernel on r.hi, as in SinOrCos
+    sin_r = std::sin(r.hi);
+    cos_r = std::cos(r.hi);
+  } else {
+    const Kernel kernel(r.hi, r.lo);
+    sin_ok = RoundOnce(kernel.SinAbs(), sin_r);
+    cos_ok = RoundOnce(kernel.CosAbs(), cos_r);
+    if (kernel.Negative()) sin_r = -sin_r;
   }
-  const bool s_ok = (r.quadrant & 1u) ? cos_ok : sin_ok;
-  const bool c_ok = (r.quadrant & 1u) ? sin_ok : cos_ok;
-  switch (r.quadrant) {
-    case 0: s = sin_r; c = cos_r; break;
-    case 1: s = cos_r; c = -sin_r; break;
-    case 2: s = -sin_r; c = -cos_r; break;
-    default: s = -cos_r; c = sin_r; break;
-  }
-  if (!s_ok) s = std::sin(x);
-  if (!c_ok) c = std::cos(x);
+  const bool odd = (r.quadrant & 1u) != 0;
+  s = QuadrantValue(odd ? cos_r : sin_r, r.quadrant);
+  c = QuadrantValue(odd ? -sin_r : cos_r, r.quadrant);
+  // Too close to a rounding midpoint to call: glibc's own rounding decides.
+  if (!(odd ? cos_ok : sin_ok)) s = std::sin(x);
+  if (!(odd ? sin_ok : cos_ok)) c = std::cos(x);
 }
 
 }  // namespace sgp4

@@ -21,9 +21,11 @@ namespace sgp4 {
 // Sine / Cosine
 // Given:    x, radians, any magnitude.
 // Returned: sin x / cos x.
-// Notes:    table-driven with a fast reduction for |x| < 2^20, glibc's
-//           sinl/cosl beyond that, for infinities and NaN, and on the ~9%
-//           of arguments whose result lies close to a rounding midpoint.
+// Notes:    pi/4 < |x| < 2^20: fast reduction, then a table kernel, or
+//           glibc's kernel on the reduced angle where glibc drops its low
+//           part (below 0.1484375), or glibc's sinl/cosl where the result
+//           lies close to a rounding midpoint. |x| <= pi/4, |x| >= 2^20,
+//           infinities and NaN: glibc's sinl/cosl.
 long double Sine(long double x);
 long double Cosine(long double x);
 
