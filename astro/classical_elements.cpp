@@ -201,9 +201,10 @@ void AnomaliesFromTrueAnomaly(long double ecc, long double nu, long double& e0, 
   } else if (ecc < kEllipticalEccMax) {
     // Ellipse: eccentric anomaly from its sine and cosine, then Kepler's
     // equation. d > 0 because e < 1.
-    const long double cos_nu = Cosine(nu);
+    long double sin_nu, cos_nu;
+    SineCosine(nu, sin_nu, cos_nu);
     const long double d = 1.0L + ecc * cos_nu;
-    const long double sin_e = SquareRoot(1.0L - ecc * ecc) * Sine(nu) / d;
+    const long double sin_e = SquareRoot(1.0L - ecc * ecc) * sin_nu / d;
     const long double cos_e = (ecc + cos_nu) / d;
     e0 = ArcTan2(sin_e, cos_e);
     m = e0 - ecc * Sine(e0);

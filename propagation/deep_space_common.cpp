@@ -160,12 +160,9 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
                      long double& sun_mean_anomaly_epoch) {
   work.ds_mean_motion = mean_motion;
   work.ds_ecc = eccentricity;
-  work.ds_sin_node = Sine(ascending_node);
-  work.ds_cos_node = Cosine(ascending_node);
-  work.ds_sin_perigee = Sine(argument_of_perigee);
-  work.ds_cos_perigee = Cosine(argument_of_perigee);
-  work.ds_sin_incl = Sine(inclination);
-  work.ds_cos_incl = Cosine(inclination);
+  SineCosine(ascending_node, work.ds_sin_node, work.ds_cos_node);
+  SineCosine(argument_of_perigee, work.ds_sin_perigee, work.ds_cos_perigee);
+  SineCosine(inclination, work.ds_sin_incl, work.ds_cos_incl);
   work.ds_ecc_sq = eccentricity * eccentricity;
   const long double beta_sq = 1.0L - work.ds_ecc_sq;
   work.ds_beta = SquareRoot(beta_sq);
@@ -182,8 +179,8 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
   // The lunar orbit: node, inclination to the equator, and the angle
   // between its node and the equinox along the lunar orbit.
   const long double lunar_node = RealMod(kLunarNode1900 - kLunarNodeRate * day, kTwoPi);
-  const long double sin_node_m = Sine(lunar_node);
-  const long double cos_node_m = Cosine(lunar_node);
+  long double sin_node_m, cos_node_m;
+  SineCosine(lunar_node, sin_node_m, cos_node_m);
   const long double cos_incl_m = kLunarCosInclMean - kLunarCosInclSwing * cos_node_m;
   const long double sin_incl_m = SquareRoot(1.0L - cos_incl_m * cos_incl_m);
   const long double sin_h_m = kLunarNodeAngleFactor * sin_node_m / sin_incl_m;
@@ -194,8 +191,8 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
   const long double a_y = cos_h_m * cos_node_m + kCosObliquity * sin_h_m * sin_node_m;
   const long double a = ArcTan2(a_x, a_y);
   const long double g_m = gamma + a - lunar_node;
-  const long double cos_g_m = Cosine(g_m);
-  const long double sin_g_m = Sine(g_m);
+  long double sin_g_m, cos_g_m;
+  SineCosine(g_m, sin_g_m, cos_g_m);
 
   const long double inv_mean_motion = 1.0L / work.ds_mean_motion;
   const long double sin_node = work.ds_sin_node, cos_node = work.ds_cos_node;

@@ -46,38 +46,37 @@ ResonanceRates RatesAt(const ResonanceTerms& c, long double lon, long double nu,
                        long double time) {
   ResonanceRates r;
   if (c.kind != 2) {
-    const long double arg1 = lon - kSyncPhase1;
-    const long double arg2 = 2.0L * (lon - kSyncPhase2);
-    const long double arg3 = 3.0L * (lon - kSyncPhase3);
-    r.dot_n = c.sync1 * Sine(arg1) + c.sync2 * Sine(arg2) + c.sync3 * Sine(arg3);
+    long double s1, c1, s2, c2, s3, c3;
+    SineCosine(lon - kSyncPhase1, s1, c1);
+    SineCosine(2.0L * (lon - kSyncPhase2), s2, c2);
+    SineCosine(3.0L * (lon - kSyncPhase3), s3, c3);
+    r.dot_n = c.sync1 * s1 + c.sync2 * s2 + c.sync3 * s3;
     r.dot_lon = nu + c.freq_factor;
-    r.ddot_n = (c.sync1 * Cosine(arg1) + 2.0L * c.sync2 * Cosine(arg2) +
-                3.0L * c.sync3 * Cosine(arg3)) *
-               r.dot_lon;
+    r.ddot_n = (c.sync1 * c1 + 2.0L * c.sync2 * c2 + 3.0L * c.sync3 * c3) * r.dot_lon;
     return r;
   }
   const long double w = c.argument_of_perigee + c.perigee_rate * time;
   const long double two_w = w + w;
   const long double two_lon = lon + lon;
-  const long double a2201 = two_w + lon - kPhase22;
-  const long double a2211 = lon - kPhase22;
-  const long double a3210 = w + lon - kPhase32;
-  const long double a3222 = -w + lon - kPhase32;
-  const long double a4410 = two_w + two_lon - kPhase44;
-  const long double a4422 = two_lon - kPhase44;
-  const long double a5220 = w + lon - kPhase52;
-  const long double a5232 = -w + lon - kPhase52;
-  const long double a5421 = w + two_lon - kPhase54;
-  const long double a5433 = -w + two_lon - kPhase54;
-  r.dot_n = c.c2201 * Sine(a2201) + c.c2211 * Sine(a2211) + c.c3210 * Sine(a3210) +
-            c.c3222 * Sine(a3222) + c.c4410 * Sine(a4410) + c.c4422 * Sine(a4422) +
-            c.c5220 * Sine(a5220) + c.c5232 * Sine(a5232) + c.c5421 * Sine(a5421) +
-            c.c5433 * Sine(a5433);
+  long double s2201, c2201, s2211, c2211, s3210, c3210, s3222, c3222, s4410, c4410;
+  long double s4422, c4422, s5220, c5220, s5232, c5232, s5421, c5421, s5433, c5433;
+  SineCosine(two_w + lon - kPhase22, s2201, c2201);
+  SineCosine(lon - kPhase22, s2211, c2211);
+  SineCosine(w + lon - kPhase32, s3210, c3210);
+  SineCosine(-w + lon - kPhase32, s3222, c3222);
+  SineCosine(two_w + two_lon - kPhase44, s4410, c4410);
+  SineCosine(two_lon - kPhase44, s4422, c4422);
+  SineCosine(w + lon - kPhase52, s5220, c5220);
+  SineCosine(-w + lon - kPhase52, s5232, c5232);
+  SineCosine(w + two_lon - kPhase54, s5421, c5421);
+  SineCosine(-w + two_lon - kPhase54, s5433, c5433);
+  r.dot_n = c.c2201 * s2201 + c.c2211 * s2211 + c.c3210 * s3210 + c.c3222 * s3222 +
+            c.c4410 * s4410 + c.c4422 * s4422 + c.c5220 * s5220 + c.c5232 * s5232 +
+            c.c5421 * s5421 + c.c5433 * s5433;
   r.dot_lon = nu + c.freq_factor;
-  r.ddot_n = (c.c2201 * Cosine(a2201) + c.c2211 * Cosine(a2211) + c.c3210 * Cosine(a3210) +
-              c.c3222 * Cosine(a3222) + c.c5220 * Cosine(a5220) + c.c5232 * Cosine(a5232) +
-              2.0L * (c.c4410 * Cosine(a4410) + c.c4422 * Cosine(a4422) +
-                      c.c5421 * Cosine(a5421) + c.c5433 * Cosine(a5433))) *
+  r.ddot_n = (c.c2201 * c2201 + c.c2211 * c2211 + c.c3210 * c3210 + c.c3222 * c3222 +
+              c.c5220 * c5220 + c.c5232 * c5232 +
+              2.0L * (c.c4410 * c4410 + c.c4422 * c4422 + c.c5421 * c5421 + c.c5433 * c5433)) *
              r.dot_lon;
   return r;
 }

@@ -39,9 +39,10 @@ BodyTerms BodyTermsAt(long double mean_anomaly_epoch, long double mean_motion,
   const long double z = mean_anomaly_epoch + mean_motion * t;
   // Approximate true anomaly of the body (first order in its eccentricity).
   const long double f = z + 2.0L * eccentricity * Sine(z);
-  const long double sin_f = Sine(f);
+  long double sin_f, cos_f;
+  SineCosine(f, sin_f, cos_f);
   const long double f2 = 0.5L * sin_f * sin_f - 0.25L;
-  const long double f3 = -0.5L * sin_f * Cosine(f);
+  const long double f3 = -0.5L * sin_f * cos_f;
   BodyTerms terms;
   terms.ecc = ecc_2 * f2 + ecc_3 * f3;
   terms.incl = incl_2 * f2 + incl_3 * f3;
@@ -91,8 +92,8 @@ void LunarSolarPeriodics(
 
   i = i + p_i;
   e = e + p_e;
-  const long double sin_i = Sine(i);
-  const long double cos_i = Cosine(i);
+  long double sin_i, cos_i;
+  SineCosine(i, sin_i, cos_i);
 
   if (i >= kSmallInclination) {
     p_h = p_h / sin_i;
@@ -105,8 +106,8 @@ void LunarSolarPeriodics(
 
   // Small inclination: correct the components (sin i sin node, sin i cos
   // node) of the inclination vector and take the node back from them.
-  const long double sin_node = Sine(node);
-  const long double cos_node = Cosine(node);
+  long double sin_node, cos_node;
+  SineCosine(node, sin_node, cos_node);
   const long double alpha = sin_i * sin_node + (p_h * cos_node + p_i * cos_i * sin_node);
   const long double beta = sin_i * cos_node + (-p_h * sin_node + p_i * cos_i * cos_node);
   node = RealMod(node, kTwoPi);

@@ -142,8 +142,8 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   long double node_p = node;
   long double perigee_p = perigee;
   long double mean_anomaly_p = mean_anomaly;
-  long double sin_incl_p = Sine(incl_p);
-  long double cos_incl_p = Cosine(incl_p);
+  long double sin_incl_p, cos_incl_p;
+  SineCosine(incl_p, sin_incl_p, cos_incl_p);
 
   if (rec.method == 'd') {
     LunarSolarPeriodics(
@@ -172,8 +172,7 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
       return;
     }
 
-    sin_incl_p = Sine(incl_p);
-    cos_incl_p = Cosine(incl_p);
+    SineCosine(incl_p, sin_incl_p, cos_incl_p);
     rec.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl_p;
     // At i = 180 degrees 1 + cos i vanishes: divide by a small constant.
     const long double divisor =
@@ -183,9 +182,11 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   }
 
   // Long-period periodics.
-  const long double a_xn = e_p * Cosine(perigee_p);
+  long double sin_perigee_p, cos_perigee_p;
+  SineCosine(perigee_p, sin_perigee_p, cos_perigee_p);
+  const long double a_xn = e_p * cos_perigee_p;
   const long double q = 1.0L / (a * (1.0L - e_p * e_p));
-  const long double a_yn = e_p * Sine(perigee_p) + q * rec.long_period_ay_coef;
+  const long double a_yn = e_p * sin_perigee_p + q * rec.long_period_ay_coef;
   const long double lon = mean_anomaly_p + perigee_p + node_p + q * rec.long_period_l_coef * a_xn;
 
   // Kepler's equation for E' = E + perigee.
@@ -196,8 +197,7 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   long double cos_e = 0.0L;
   for (int pass = 0; std::fabs(correction) >= kKeplerTolerance && pass < kKeplerMaxPasses;
        ++pass) {
-    sin_e = Sine(ecc_anom);
-    cos_e = Cosine(ecc_anom);
+    SineCosine(ecc_anom, sin_e, cos_e);
     correction = (psi - a_yn * cos_e + a_xn * sin_e - ecc_anom) /
                  (1.0L - cos_e * a_xn - sin_e * a_yn);
     if (std::fabs(correction) > kKeplerMaxCorrection) {
@@ -247,12 +247,10 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
       r_f_dot + n * k1 * (rec.one_minus_cos_sq * cos_2u + 1.5L * rec.three_cos_sq_minus_one) / ke;
 
   // Orientation vectors.
-  const long double sin_uk = Sine(u);
-  const long double cos_uk = Cosine(u);
-  const long double sin_node_k = Sine(node_k);
-  const long double cos_node_k = Cosine(node_k);
-  const long double sin_incl_k = Sine(incl_k);
-  const long double cos_incl_k = Cosine(incl_k);
+  long double sin_uk, cos_uk, sin_node_k, cos_node_k, sin_incl_k, cos_incl_k;
+  SineCosine(u, sin_uk, cos_uk);
+  SineCosine(node_k, sin_node_k, cos_node_k);
+  SineCosine(incl_k, sin_incl_k, cos_incl_k);
   const long double m_x = -sin_node_k * cos_incl_k;
   const long double m_y = cos_node_k * cos_incl_k;
   const long double u_x = m_x * sin_uk + cos_node_k * cos_uk;
