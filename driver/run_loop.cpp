@@ -6,10 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "astro/calendar.hpp"
-#include "astro/classical_elements.hpp"
-#include "astro/constants.hpp"
-#include "driver/ephemeris_writer.hpp"
+#include "driver/ephemeris_pipeline.hpp"
 #include "elements/element_set_reader.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
@@ -90,22 +87,19 @@ void WriteTooManyStepsLine(long double steps) {
                    " steps is more than 10000000; no steps for this satellite");
 }
 
-// A value the line can show: StateToElements is finite for every state the
-// step produces, but a marker stands in should that ever fail.
-long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
-
 void CheckConsole() {
   if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
 }
 
 // StepThroughWindow
-// Given:    model, obsmode, mu (km^3/s^2); the run window (minutes); rec,
+// Given:    model, obsmode; the run window (minutes); rec,
 //           initialised and propagated to the epoch; position, velocity.
-// Returned: a step line per time step written to ephemeris, from the window
-//           start to its stop, until a step fails (reported on the console).
-void StepThroughWindow(GravityModel model, char obsmode, long double mu, long double window_start,
+// Returned: a step line per time step handed to the pipeline, from the
+//           window start to its stop, until a step fails (reported on the
+//           console).
+void StepThroughWindow(GravityModel model, char obsmode, long double window_start,
                        long double window_stop, long double window_step, SatelliteRecord& rec,
-                       Vector3& position, Vector3& velocity, OutputFile& ephemeris) {
+                       Vector3& position, Vector3& velocity, EphemerisPipeline& pipeline) {
   // The first step lands on the window start; a start at the epoch, whose
   // line is already written, steps from it.
   long double step_time = window_start;
@@ -132,25 +126,8 @@ void StepThroughWindow(GravityModel model, char obsmode, long double mu, long do
 
     Propagate(model, obsmode, rec, step_time, position, velocity);
     if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
-
     const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
-    StepCalendar calendar;
-    JulianDateToCalendar(step_jd, calendar.year, calendar.month, calendar.day, calendar.hour,
-                         calendar.minute, calendar.seconds);
-
-    long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
-    StepElements el;
-    StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
-                    el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
-                    el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
-    el.semi_major_axis = Printable(el.semi_major_axis);
-    el.eccentricity = Printable(el.eccentricity);
-    el.inclination = Printable(el.inclination);
-    el.ascending_node = Printable(el.ascending_node);
-    el.argument_of_perigee = Printable(el.argument_of_perigee);
-    el.true_anomaly = Printable(el.true_anomaly);
-    el.mean_anomaly = Printable(el.mean_anomaly);
-    WriteStepLine(ephemeris, step_time, position, velocity, el, calendar);
+    pipeline.Step(step_time, position, velocity, step_jd);
   }
 }
 
@@ -163,6 +140,7 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
 
+  EphemerisPipeline pipeline(ephemeris, mu);
   SatelliteRecord rec;
   long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;
   Vector3 position, velocity;
@@ -182,16 +160,17 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
 
     ReadElementSet(model, settings.obsmode, window_start, window_stop, window_step, first,
                    second, settings.run_type, settings.time_input, rec, console);
-    WriteSatelliteLine(ephemeris, rec.satellite_number);
+    pipeline.Satellite(rec.satellite_number);
 
     rec.time_since_epoch = 0.0L;
     Propagate(model, settings.obsmode, rec, 0.0L, position, velocity);
-    WriteEpochLine(ephemeris, rec.time_since_epoch, position, velocity);
+    pipeline.Epoch(rec.time_since_epoch, position, velocity);
 
-    StepThroughWindow(model, settings.obsmode, mu, window_start, window_stop, window_step,
-                      rec, position, velocity, ephemeris);
+    StepThroughWindow(model, settings.obsmode, window_start, window_stop, window_step, rec,
+                      position, velocity, pipeline);
     CheckConsole();
   }
+  pipeline.Finish();
 }
 
 }  // namespace sgp4
