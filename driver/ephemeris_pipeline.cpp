@@ -14,6 +14,9 @@ namespace {
 // Polls of an empty or full ring before sleeping: the other side usually
 // catches up within a few microseconds.
 constexpr int kSpinsBeforeSleep = 2000;
+// A sleeping side is woken once per this many jobs, not for every one: a
+// wake-up is a system call, dearer than writing a line.
+constexpr std::uint64_t kWakeBatch = 64;
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -68,7 +71,7 @@ void EphemerisPipeline::Push(const EphemerisJob& job) {
   }
   ring_[index % kCapacity] = job;
   pushed_.store(index + 1, std::memory_order_release);
-  pushed_.notify_one();
+  if ((index + 1) % kWakeBatch == 0 || job.kind == EphemerisJob::kStop) pushed_.notify_one();
 }
 
 void EphemerisPipeline::Satellite(std::int32_t satellite_number) {
@@ -143,7 +146,7 @@ void EphemerisPipeline::WriterLoop() {
             return;
         }
         written_.store(index + 1, std::memory_order_release);
-        written_.notify_one();
+        if ((index + 1) % kWakeBatch == 0) written_.notify_one();
       }
     }
   } catch (...) {
