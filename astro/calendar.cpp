@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "astro/truncate.hpp"
+
 namespace sgp4 {
 
 namespace {
@@ -52,14 +54,14 @@ std::int16_t Wrap16(std::int32_t n) {
 std::int16_t TruncTo16(long double x) {
   // Within the 32-bit range the conversion truncates exactly; the low 16
   // bits are the same either way.
-  if (std::fabs(x) < 2147483648.0L) return Wrap16(static_cast<std::int32_t>(x));
+  if (std::fabs(x) < 2147483648.0L) return Wrap16(TruncToInt32Small(x));
   if (!std::isfinite(x)) return 0;
   const long double low = std::fmod(std::trunc(x), 65536.0L);  // |low| < 2^16
   return Wrap16(static_cast<std::int32_t>(low));
 }
 
 // Trunc(x) of a real whose integer part is known to fit a 32-bit integer.
-std::int32_t TruncSmall(long double x) { return static_cast<std::int32_t>(std::trunc(x)); }
+std::int32_t TruncSmall(long double x) { return TruncToInt32Small(x); }
 
 // Day of the year (with its fraction) given the year guess: days since
 // 1899 December 31, 0 h, less the whole years before `year`.

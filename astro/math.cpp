@@ -12,6 +12,7 @@
 
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
+#include "astro/truncate.hpp"
 #include "text/console.hpp"
 #include "text/number_format.hpp"
 
@@ -48,7 +49,7 @@ constexpr long double kMinLengthProduct = kMinLength * kMinLength;
 constexpr int kErrorNumberWidth = 23;
 
 // Frac(x) = x - Int(x), truncating toward zero, so it has the sign of x.
-long double Frac(long double x) { return x - std::trunc(x); }
+long double Frac(long double x) { return x - TruncToWhole(x); }
 
 // Round to the nearest integer, halves to even, as a 32-bit integer. A value
 // outside the 32-bit range (or NaN) gives INT32_MIN, the "integer indefinite"
@@ -139,7 +140,7 @@ long double RealMod(long double x, long double m) {
   if (!(m > 0.0L)) return x;
   // Within one modulus x is left alone, so RealMod(2pi, 2pi) stays 2pi.
   if (std::fabs(x) <= m) return x;
-  return x - m * std::trunc(x / m);
+  return x - m * TruncToWhole(x / m);
 }
 
 long double Tan(long double x) {
