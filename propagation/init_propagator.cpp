@@ -135,6 +135,7 @@ void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccent
   rec.res_int_mean_motion = 0.0L;
   rec.resonance_memo.forward.clear();
   rec.resonance_memo.backward.clear();
+  rec.step_memo = StepMemo{};
 }
 
 // InitDeepSpace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
@@ -36,6 +37,39 @@ constexpr long double kSecondsPerMinute = 60.0L;
 void ClearState(Vector3& position, Vector3& velocity) {
   position = Vector3{};
   velocity = Vector3{};
+}
+
+bool SameBits(long double a, long double b) {
+  // The 64-bit mantissa and the sign and exponent: the ten bytes that hold
+  // the value (the rest of the 16-byte slot is padding).
+  return std::memcmp(&a, &b, 10) == 0;
+}
+
+// AxisFactor
+// Given:    memo; ke; n, the mean motion, rad/min.
+// Returned: Power(ke / n, 2/3), taken from memo when n's quotient is the same
+//           as the last time.
+long double AxisFactor(StepMemo& memo, long double ke, long double n) {
+  const long double base = ke / n;
+  if (!memo.has_axis || !SameBits(base, memo.axis_base)) {
+    memo.axis_base = base;
+    memo.axis_factor = Power(base, kTwoThirds);
+    memo.has_axis = true;
+  }
+  return memo.axis_factor;
+}
+
+// SineCosineOfInclination
+// Given:    memo; incl, rad.
+// Returned: sin and cos of incl, taken from memo for the same incl.
+void SineCosineOfInclination(StepMemo& memo, long double incl, long double& s, long double& c) {
+  if (!memo.has_incl || !SameBits(incl, memo.incl)) {
+    memo.incl = incl;
+    SineCosine(incl, memo.sin_incl, memo.cos_incl);
+    memo.has_incl = true;
+  }
+  s = memo.sin_incl;
+  c = memo.cos_incl;
 }
 
 bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
@@ -118,7 +152,7 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
     return;
   }
 
-  const long double a = Power(ke / n, kTwoThirds) * drag_a * drag_a;
+  const long double a = AxisFactor(rec.step_memo, ke, n) * drag_a * drag_a;
   n = ke / Power(a, 1.5L);
   e = e - drag_e;
 
@@ -143,7 +177,7 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   long double perigee_p = perigee;
   long double mean_anomaly_p = mean_anomaly;
   long double sin_incl_p, cos_incl_p;
-  SineCosine(incl_p, sin_incl_p, cos_incl_p);
+  SineCosineOfInclination(rec.step_memo, incl_p, sin_incl_p, cos_incl_p);
 
   if (rec.method == 'd') {
     LunarSolarPeriodics(

@@ -40,6 +40,21 @@ struct ResonanceMemo {
   std::vector<ResonanceState> backward;
 };
 
+// Values the propagation step would otherwise work out afresh at every step
+// of a satellite from the same argument: the semi-major axis factor
+// (ke/n)^(2/3) and the sine and cosine of the inclination of a near-Earth
+// orbit. Each is kept with the exact bits of its argument and used only when
+// the argument is bit for bit the same, so results never change.
+struct StepMemo {
+  long double axis_base;
+  long double axis_factor;
+  long double incl;
+  long double sin_incl;
+  long double cos_incl;
+  bool has_axis = false;
+  bool has_incl = false;
+};
+
 struct SatelliteRecord {
   // Group 1: the element set, filled by the element-set reader.
   std::int32_t satellite_number = 0;
@@ -151,8 +166,10 @@ struct SatelliteRecord {
   long double res_int_longitude = 0.0L;    // integrator: longitude state, rad
   long double res_int_mean_motion = 0.0L;  // integrator: mean motion, rad/min
 
-  // Not model state: the integrator states computed so far (see above).
+  // Not model state: the integrator states computed so far, and values kept
+  // from earlier steps (see above).
   ResonanceMemo resonance_memo;
+  StepMemo step_memo;
 };
 
 }  // namespace sgp4
