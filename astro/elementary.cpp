@@ -8,19 +8,27 @@
 // errors up to 1.4 ulp, expl 12% up to 1.05 ulp, logl 3-22% up to 0.9 ulp,
 // atanl about 1% up to 0.6 ulp).
 //
-// One pattern serves all five. The argument is reduced to a table point
-// plus a small remainder r, kept in two parts r1 + r2 where r1 has at most
-// 32 significant bits. The table holds the function at the point as hi + lo
-// with hi of 32 bits, so the leading product hi * r1 is exact; head =
-// hi + hi * r1 (or an exact sum) is formed with its rounding error, and
-// everything else (lo, r2, a short polynomial in r) is a small tail added
-// once at the end. The tail is at most about 2^-10 of the result, so its
-// own rounding errors stay near 2^-74 of the result, and the single final
-// rounding of head + tail decides the result. Short polynomials are
-// evaluated with Estrin's scheme, so the chain of dependent x87 operations
-// is short. No function call, division (but in ArcTangent) or change of the
-// x87 control word is on the fast paths: integers come out of the mantissa
-// of (v + 1.5 * 2^63), where they stand in the low bits.
+// Sine, cosine, exp and log share one pattern. The argument is reduced to
+// a table point plus a small remainder r, kept in two parts r1 + r2 where
+// r1 has at most 32 significant bits. The table holds the function at the
+// point as hi + lo with hi of 32 bits, so the leading product hi * r1 is
+// exact; head = hi + hi * r1 (or an exact sum) is formed with its rounding
+// error, and everything else (lo, r2, a short polynomial in r) is a small
+// tail added once at the end. The tail is at most about 2^-10 of the
+// result, so its own rounding errors stay near 2^-74 of the result, and the
+// single final rounding of head + tail decides the result. Arc tangent
+// adds atan c from a table to atan u, u = (x - c)/(1 + x c) from one
+// division; u is at most 2^-6.6 of the result, so the quotient's rounding
+// costs up to about 0.01 ulp.
+//
+// For speed on the x87: polynomials by Estrin's scheme (short chains of
+// dependent operations); no call, no division (but in ArcTangent), no
+// change of the x87 control word on the fast paths (integers go through
+// double and the SSE conversion); constants and table values in double
+// where that is exact enough, since a double is a memory operand of an x87
+// multiplication while a long double needs its own 80-bit load; and an
+// order of operations that keeps the eight x87 registers from spilling
+// (see StartRow and FinishRow).
 //
 // The tables and split constants come from tools/make_elementary_tables.cpp.
 #include "astro/elementary.hpp"
@@ -66,24 +74,10 @@ struct AtanEntry {
 
 // ------------------------------------------------------------ helpers
 
-// 1.5 * 2^63: for |v| < 2^62, (v + kIntegerShift) has the spacing 1, so it
-// holds v rounded to the nearest integer n, and subtracting it again gives
-// n as a long double; the mantissa of the sum is 0xC000000000000000 + n.
+// 1.5 * 2^63: for |v| < 2^62, (v + kIntegerShift) has the spacing 1, so
+// (v + kIntegerShift) - kIntegerShift is v rounded to the nearest integer,
+// without a call to rintl.
 constexpr long double kIntegerShift = 0x1.8p63L;
-
-// Mantissa bits of kIntegerShift.
-constexpr std::uint64_t kIntegerShiftMantissa = 0xC000000000000000u;
-
-// ShiftedInteger
-// Given:    shifted = v + kIntegerShift for some |v| < 2^62.
-// Returned: the integer n = round(v), read from the mantissa bits.
-// Notes:    a C++ long double to integer conversion would switch the x87
-//           rounding mode twice, which costs far more.
-inline std::int64_t ShiftedInteger(long double shifted) {
-  std::uint64_t mantissa;
-  std::memcpy(&mantissa, &shifted, sizeof mantissa);  // bytes 0-7 of the x87 format
-  return static_cast<std::int64_t>(mantissa - kIntegerShiftMantissa);
-}
 
 // SmallInteger
 // Given:    k, a whole number with |k| < 2^53.
