@@ -420,14 +420,14 @@ void SineCosine(long double x, long double& s, long double& c) {
   SecondParts(v, r, r2);
   const SinCosEntry& es = kSinCosTable[sin_row];
   const SinCosEntry& ec = kSinCosTable[cos_row];
-  const RowStart start_s = StartRow(es, v.r1, r2, r);
-  const RowStart start_c = StartRow(ec, v.r1, r2, r);
+  // The polynomials once, then each row from start to finish, so that only
+  // one row's values are live at a time.
   const long double z = r * r;
   const long double z2 = z * z;
   const long double ps = SinPart(r, z, z2);
   const long double pc = CosPart(z, z2);
-  s = FinishRow(es, start_s, ps, pc);
-  c = FinishRow(ec, start_c, ps, pc);
+  s = FinishRow(es, StartRow(es, v.r1, r2, r), ps, pc);
+  c = FinishRow(ec, StartRow(ec, v.r1, r2, r), ps, pc);
 }
 
 long double Exponential(long double x) {
