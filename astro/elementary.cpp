@@ -84,8 +84,7 @@ constexpr long double kIntegerShift = 0x1.8p63L;
 // Returned: k as an integer.
 // Notes:    through double and the SSE conversion, which needs no change of
 //           the x87 control word (a direct long double to integer
-//           conversion switches the rounding mode twice); an 8-byte store
-//           is forwarded to the following load, unlike an 80-bit one.
+//           conversion switches the rounding mode twice).
 inline std::int64_t SmallInteger(long double k) {
   return static_cast<std::int64_t>(static_cast<double>(k));
 }
@@ -156,8 +155,9 @@ inline bool BelowFastLimit(long double x) { return std::fabs(x) < kFastLimit; }
 constexpr long double kSplit37 = 0x1.8p26L;
 
 // Below this |r1| a result near zero (sin at j = 0, 64; cos at j = 32, 96)
-// needs the reduced angle to more than the fast path's absolute 2^-83:
-// there the accurate reduction is used (about 0.2% of such calls).
+// needs the reduced angle to more than the fast path's absolute 2^-83
+// (2^-83 / 2^-9 = 2^-74 of the result): there the accurate reduction is
+// used (8% of the calls at those rows, about 0.1% of all calls).
 constexpr long double kTinyRemainder = 0x1p-9L;
 
 // Below this |x|, sin x rounds to x: x^3/6 < 2^-66.5 |x|, under half an ulp.
