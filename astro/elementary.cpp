@@ -1,39 +1,46 @@
-// Table-driven sine and cosine in 80-bit long double.
+// Table-driven sine, cosine, exponential, logarithm and arc tangent in
+// 80-bit long double.
 //
-// Why not glibc: its sinl/cosl reduce every argument above pi/4 with the
-// multi-precision Payne-Hanek method, which dominated the catalogue run.
-// Why so careful: the output is compared digit by digit with a program that
-// uses glibc, so a result must be the same long double as glibc's, not just
-// close to it. Measured against 113-bit references, glibc 2.36 is not
-// correctly rounded as often as one might hope: 0.2% misroundings on
-// [-pi/4, pi/4] (max error 0.53 ulp), and about 2.5% beyond, with errors up
-// to 1.4 ulp, because below a reduced angle of 0.1484375 it drops the low
-// part of the reduced angle. So these functions do not aim at correct
-// rounding but at glibc's results:
-//  - up to pi/4 glibc needs no reduction and its kernel is as fast as ours,
-//    so it is called;
-//  - a reduced angle below 0.1484375 goes to glibc's kernel as sinl/cosl of
-//    the rounded reduced angle, which is exactly what glibc computes there
-//    (and faster than our kernel);
-//  - otherwise our kernel keeps about 75 good bits as an unevaluated sum
-//    head + tail; where the exact value lies within 0.045 ulp of a rounding
-//    midpoint (about 9% of those calls) glibc itself is called, since there
-//    its own rounding error decides; elsewhere both round the same way.
+// Aim: nearly correctly rounded results (an error of 0.5 ulp plus a few
+// thousandths), at a fraction of the cost of glibc's long double functions,
+// which are not correctly rounded either (measured against 113-bit
+// references: sinl/cosl misround about 2.5% of arguments beyond pi/4 with
+// errors up to 1.4 ulp, expl 12% up to 1.05 ulp, logl 3-22% up to 0.9 ulp,
+// atanl about 1% up to 0.6 ulp).
 //
-// Methods (standard ones): Cody-Waite reduction by pi/2 split into pieces
-// with trailing zero bits, the reduced angle kept as hi + lo; sin/cos of the
-// nearest multiple of 1/128 from a table (hi + lo pairs) combined with
-// Taylor series of the remainder (|d| <= 1/256). The tables and constants
-// come from tools/make_elementary_tables.cpp.
+// Sine, cosine, exp and log share one pattern. The argument is reduced to
+// a table point plus a small remainder r, kept in two parts r1 + r2 where
+// r1 has at most 32 significant bits. The table holds the function at the
+// point as hi + lo with hi of 32 bits, so the leading product hi * r1 is
+// exact; head = hi + hi * r1 (or an exact sum) is formed with its rounding
+// error, and everything else (lo, r2, a short polynomial in r) is a small
+// tail added once at the end. The tail is at most about 2^-10 of the
+// result, so its own rounding errors stay near 2^-74 of the result, and the
+// single final rounding of head + tail decides the result. Arc tangent
+// adds atan c from a table to atan u, u = (x - c)/(1 + x c) from one
+// division; u is at most 2^-6.6 of the result, so the quotient's rounding
+// costs up to about 0.01 ulp.
+//
+// For speed on the x87: polynomials by Estrin's scheme (short chains of
+// dependent operations); no call, no division (but in ArcTangent), no
+// change of the x87 control word on the fast paths (integers go through
+// double and the SSE conversion); constants and table values in double
+// where that is exact enough, since a double is a memory operand of an x87
+// multiplication while a long double needs its own 80-bit load; and an
+// order of operations that keeps the eight x87 registers from spilling
+// (see StartRow and FinishRow).
+//
+// The tables and split constants come from tools/make_elementary_tables.cpp.
 #include "astro/elementary.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace sgp4 {
 namespace {
 
-// One row of the sin/cos table: sin(j/128) = sin_hi + sin_lo, likewise cos.
+// sin(j pi/64) = sin_hi + sin_lo, cos(j pi/64) = cos_hi + cos_lo.
 struct SinCosEntry {
   double sin_hi;
   double cos_hi;
@@ -41,9 +48,72 @@ struct SinCosEntry {
   double cos_lo;
 };
 
+// 2^(j/256) = hi + lo.
+struct ExpEntry {
+  double hi;
+  double lo;
+};
+
+// c = 1 + i/128: c - 1, c, 1/c, log c (or log(c/2)) = log_hi + log_lo.
+struct LogEntry {
+  double c_minus_one;
+  double c;
+  double inverse;
+  double log_hi;
+  double log_lo;
+};
+
+// c and atan c = atan_hi + atan_lo.
+struct AtanEntry {
+  double c;
+  double atan_hi;
+  double atan_lo;
+};
+
 #include "astro/elementary_tables.inc"
 
-// ------------------------------------------------------------ exact sums
+// ------------------------------------------------------------ helpers
+
+// 1.5 * 2^63: for |v| < 2^62, (v + kIntegerShift) has the spacing 1, so
+// (v + kIntegerShift) - kIntegerShift is v rounded to the nearest integer,
+// without a call to rintl.
+constexpr long double kIntegerShift = 0x1.8p63L;
+
+// SmallInteger
+// Given:    k, a whole number with |k| < 2^53.
+// Returned: k as an integer.
+// Notes:    through double and the SSE conversion, which needs no change of
+//           the x87 control word (a direct long double to integer
+//           conversion switches the rounding mode twice).
+inline std::int64_t SmallInteger(long double k) {
+  return static_cast<std::int64_t>(static_cast<double>(k));
+}
+
+// The bits of a long double: 64-bit mantissa (explicit leading bit) and the
+// sign with the 15-bit biased exponent (bytes 0-7 and 8-9 of the x87
+// format).
+struct LongDoubleBits {
+  std::uint64_t mantissa;
+  std::uint16_t sign_exponent;
+};
+
+inline LongDoubleBits BitsOf(const long double& x) {
+  LongDoubleBits b;
+  std::memcpy(&b.mantissa, &x, 8);
+  std::memcpy(&b.sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return b;
+}
+
+// PowerOfTwo
+// Given:    e, -16382 <= e <= 16383. Returned: 2^e exactly.
+inline long double PowerOfTwo(int e) {
+  long double v = 0.0L;
+  const std::uint64_t mantissa = 0x8000000000000000u;
+  const std::uint16_t sign_exponent = static_cast<std::uint16_t>(e + 16383);  // exponent bias
+  std::memcpy(&v, &mantissa, 8);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &sign_exponent, 2);
+  return v;
+}
 
 // TwoSum
 // Given:    a, b, any magnitudes.
@@ -55,52 +125,51 @@ inline void TwoSum(long double a, long double b, long double& s, long double& e)
   e = (a - a_part) + (b - b_part);
 }
 
-// FastTwoSum
-// Given:    a, b with |a| >= |b| or a == 0.
-// Returned: s = fl(a + b) and e with s + e == a + b exactly.
-inline void FastTwoSum(long double a, long double b, long double& s, long double& e) {
-  s = a + b;
-  e = b - (s - a);
-}
-
-// 1.5 * 2^63: (v + it) - it is v rounded to the nearest integer (|v| < 2^62),
-// since the spacing of long doubles in [2^63, 2^64) is 1; much cheaper on
-// the x87 than a call to rintl.
-constexpr long double kIntegerShift = 0x1.8p63L;
-
-// SmallInteger
-// Given:    v, a whole number with |v| < 2^31.
-// Returned: v as an unsigned (two's complement for v < 0).
-// Notes:    goes through double and the SSE conversion: a direct long double
-//           to integer conversion switches the x87 rounding mode twice,
-//           which is slow.
-inline unsigned SmallInteger(long double v) {
-  return static_cast<unsigned>(static_cast<int>(static_cast<double>(v)));
-}
-
 // ------------------------------------------------------------ sin / cos
 
-// 2/pi rounded to long double; only picks the quadrant, so its last bit
-// does not matter (the reduction below is exact whatever k it picks).
-constexpr long double kTwoOverPi = 0.636619772367581343075535053490057448L;
+// 64/pi as a double; it only picks the table point, so its rounding does
+// not matter (the reduction is exact whatever k it picks).
+constexpr double kSixtyFourOverPi = 20.371832715762602978;
 
-// Below this the reduction is exact enough: k < 2^20 has at most 20 bits, so
-// k times a 44-bit piece of pi/2 is exact in a 64-bit mantissa.
+// The first piece of pi/64 has 39 bits, so it is an exact double (a double
+// operand loads faster on the x87 than a long double one).
+constexpr double kPiOver64Piece0 = static_cast<double>(kPiOverSixtyFourPart[0]);
+static_assert(kPiOver64Piece0 == kPiOverSixtyFourPart[0]);
+
+// pi/64 - P0 rounded to long double: with P0 it gives pi/64 to 103 bits,
+// an error below 2^-83 for |k| < 2^24.35.
+constexpr long double kPiOver64Rest = kPiOverSixtyFourPart[1] + kPiOverSixtyFourPart[2];
+
+// Below this the reduction is fast and exact: |k| <= 2^24.35 has at most
+// 25 bits, so k times a 39-bit piece of pi/64 is exact.
 constexpr long double kFastLimit = 0x1p20L;
 
-// pi/4 (rounded down a little): arguments up to it need no reduction.
-constexpr long double kQuarterPi = 0x1.921fb54442d18p-1L;
+// BelowFastLimit
+// Given:    x. Returned: |x| < 2^20 (false for infinities and NaN).
+// Notes:    a floating-point test: reading the exponent bits of an x that
+//           is also computed with makes GCC copy it through an 80-bit store.
+inline bool BelowFastLimit(long double x) { return std::fabs(x) < kFastLimit; }
 
-// 1.5 * 2^23: adding and subtracting it rounds |d| <= 2^-8 to a multiple of
-// 2^-40, i.e. to at most 32 significant bits, so that d1 times a 32-bit
-// table value is exact.
-constexpr long double kSplit40 = 0x1.8p23L;
+// 1.5 * 2^26: adding and subtracting it rounds |t| <= 2^-5.3 to a multiple
+// of 2^-37, i.e. to at most 32 significant bits.
+constexpr long double kSplit37 = 0x1.8p26L;
 
-// Taylor coefficients of sin d - d and cos d - 1 for |d| <= 2^-8; the first
-// omitted terms (d^11/11!, d^10/10!) are below 2^-100. All but 1/6 are used
-// as doubles: their rounding (2^-54 relative) then costs under 2^-90 of the
-// result, and a double loads faster on the x87.
-constexpr long double kS3 = -1.0L / 6.0L;
+// Below this |r1| a result near zero (sin at j = 0, 64; cos at j = 32, 96)
+// needs the reduced angle to more than the fast path's absolute 2^-83
+// (2^-83 / 2^-9 = 2^-74 of the result): there the accurate reduction is
+// used (8% of the calls at those rows, about 0.1% of all calls).
+constexpr long double kTinyRemainder = 0x1p-9L;
+
+// Below this |x|, sin x rounds to x: x^3/6 < 2^-66.5 |x|, under half an ulp.
+constexpr long double kSineIsArgument = 0x1p-32L;
+
+// Taylor coefficients of sin r - r and cos r - 1 for |r| <= pi/128 + tiny;
+// the first omitted terms (r^11/11!, r^10/10!) are below 2^-78 of the
+// result. -1/6 is split into two doubles (a long double constant costs an
+// 80-bit load): as one double its rounding would cost 2^-68 of the result;
+// the others' rounding (2^-54 relative) costs under 2^-80.
+constexpr double kS3 = -1.0 / 6.0;
+constexpr double kS3Low = static_cast<double>(-1.0L / 6.0L - static_cast<long double>(kS3));
 constexpr double kS5 = 1.0 / 120.0;
 constexpr double kS7 = -1.0 / 5040.0;
 constexpr double kS9 = 1.0 / 362880.0;
@@ -109,212 +178,360 @@ constexpr double kC4 = 1.0 / 24.0;
 constexpr double kC6 = -1.0 / 720.0;
 constexpr double kC8 = 1.0 / 40320.0;
 
-// A reduced angle: x = quadrant * pi/2 + hi + lo (mod 2 pi),
-// |hi + lo| <= pi/4 + 2^-60, |lo| <= ulp(hi).
-struct ReducedAngle {
-  long double hi;
-  long double lo;
-  unsigned quadrant;
-};
-
-// ReduceQuarterTurns
-// Given:    x, radians, pi/4 < |x| < kFastLimit.
-// Returned: x reduced by the nearest multiple k of pi/2, as hi + lo, and
-//           k mod 4.
-// Notes:    x - k*P1 and k*P2, k*P3 are exact; the two subtractions that may
-//           round are caught by TwoSum, and k*P4 (< 2^-110) is rounded. The
-//           absolute error is below 2^-170, far under what the kernel needs
-//           even when x lies close to a multiple of pi/2.
-inline ReducedAngle ReduceQuarterTurns(long double x) {
-  ReducedAngle r;
-  const long double k = (x * kTwoOverPi + kIntegerShift) - kIntegerShift;
-  r.quadrant = SmallInteger(k) & 3u;
-  const long double t = x - k * kHalfPiPart[0];
-  long double s1, e1, s2, e2;
-  TwoSum(t, -(k * kHalfPiPart[1]), s1, e1);
-  TwoSum(s1, -(k * kHalfPiPart[2]), s2, e2);
-  const long double tail = (e1 + e2) - k * kHalfPiPart[3];
-  TwoSum(s2, tail, r.hi, r.lo);
-  return r;
-}
-
-// Below this reduced angle glibc (2.36) evaluates sin/cos of the reduced
-// angle rounded to one long double, dropping its low part (found by
-// experiment: below 0.1484375 its results are those of sinl/cosl of the
-// rounded angle; from [0.148, 0.149) on it keeps the low part). Doing the
-// same is what makes the results agree.
-constexpr long double kGlibcTailDropBelow = 0.1484375L;
-
-// An unevaluated sum head + tail for one final rounding.
-struct Sum2 {
+// The first part of sin(a + r) at a table row (S, C) = (sin a, cos a):
+// sin(a + r) = S cos r + C sin r
+//            = S_hi + C_hi r1 + [S_lo + C_hi r2 + C_lo r] + [C ps + S pc]
+// with ps = sin r - r, pc = cos r - 1. C_hi r1 is exact (32 x 32 bits) and
+// S_hi + C_hi r1 is summed exactly (|S_hi| >= 0.049 > |r1| unless S_hi =
+// 0), giving head; early is the first bracket. Both brackets together are
+// at most 2^-10.7 of the result.
+struct RowStart {
   long double head;
-  long double tail;
+  long double early;
 };
 
-// The sin and cos kernels on one reduced angle |r| = j/128 + dh + dl.
-class Kernel {
- public:
-  // Given:    r = hi + lo, 0 < |r| <= pi/4 + 2^-60, |lo| <= ulp(hi).
-  Kernel(long double hi, long double lo) {
-    negative_ = hi < 0.0L;
-    const long double a = std::fabs(hi);
-    dl_ = negative_ ? -lo : lo;
-    const long double j_real = (a * 128.0L + kIntegerShift) - kIntegerShift;
-    entry_ = &kSinCosTable[SmallInteger(j_real)];  // j <= 101
-    // a - j/128 is exact (Sterbenz for j >= 1), |dh| <= 1/256.
-    dh_ = a - j_real * 0x1p-7L;
-    d1_ = (dh_ + kSplit40) - kSplit40;
-    d2_ = dh_ - d1_;
-    const long double z = dh_ * dh_;
-    ps_ = dh_ * z * (kS3 + z * (kS5 + z * (kS7 + z * kS9)));
-    pc_ = z * (kC2 + z * (kC4 + z * (kC6 + z * kC8)));
-  }
-
-  // sin r = -sin |r| when r < 0.
-  bool Negative() const { return negative_; }
-
-  // SinAbs
-  // Returned: sin |r| as head + tail.
-  // Notes:    sin(a + d) = S + C*dh + [C*dl + C*ps + S*pc - S*dh*dl], with
-  //           S + C*d1 summed exactly; the rest is a small tail.
-  Sum2 SinAbs() const {
-    const long double sh = entry_->sin_hi, ch = entry_->cos_hi;
-    const long double sl = entry_->sin_lo, cl = entry_->cos_lo;
-    const long double sf = sh + sl, cf = ch + cl;
-    Sum2 v;
-    long double err;
-    FastTwoSum(sh, ch * d1_, v.head, err);  // |sh| >= |ch*d1| for j >= 1; sh = 0 for j = 0
-    v.tail = (cf * ps_ + sf * pc_) + ((ch * d2_ + cl * dh_) + (cf - sf * dh_) * dl_) + (sl + err);
-    return v;
-  }
-
-  // CosAbs
-  // Returned: cos r as head + tail.
-  // Notes:    cos(a + d) = C - S*dh + [C*pc - S*ps - S*dl - C*dh*dl].
-  Sum2 CosAbs() const {
-    const long double sh = entry_->sin_hi, ch = entry_->cos_hi;
-    const long double sl = entry_->sin_lo, cl = entry_->cos_lo;
-    const long double sf = sh + sl, cf = ch + cl;
-    Sum2 v;
-    long double err;
-    FastTwoSum(ch, -(sh * d1_), v.head, err);  // ch >= 0.7 > |sh*d1|
-    v.tail = (cf * pc_ - sf * ps_) - ((sh * d2_ + sl * dh_) + (sf + cf * dh_) * dl_) + (cl + err);
-    return v;
-  }
-
- private:
-  const SinCosEntry* entry_;
-  bool negative_;
-  long double dh_, dl_;  // remainder |r| - j/128, |dh| <= 2^-8
-  long double d1_, d2_;  // dh = d1 + d2, d1 with at most 32 significant bits
-  long double ps_, pc_;  // sin dh - dh, cos dh - 1
-};
-
-// Half-width of the band around each rounding midpoint, in ulps: inside it
-// our rounding is not trusted to match glibc's and glibc is asked. glibc's
-// own error reaches 0.535 ulp: over 6e6 arguments every one of its
-// misroundings lay within 0.0345 ulp of a midpoint (99% within 0.02); ours
-// is about 0.001 ulp. 0.045 leaves room and sends about 9% of calls to glibc.
-constexpr long double kMidpointBand = 0.045L;
-
-// RoundOnce
-// Given:    v = head + tail (|tail| < ulp(head), head a normal number).
-// Returned: fl(head + tail) in `value`; false when the exact sum lies within
-//           kMidpointBand ulp of a rounding midpoint, or the value is a power
-//           of two (the spacing below it is half as wide; rare), so that the
-//           caller asks glibc instead.
-// Notes:    the exponent is read from the value rounded to double (exact for
-//           sin/cos results, which are far inside the double range).
-inline bool RoundOnce(const Sum2& v, long double& value) {
-  long double err;
-  FastTwoSum(v.head, v.tail, value, err);
-  const double as_double = static_cast<double>(value);
-  std::uint64_t bits;
-  std::memcpy(&bits, &as_double, sizeof bits);
-  if ((bits & 0x000fffffffffffffu) == 0) return false;  // a power of two (as double)
-  // Half an ulp of a 64-bit mantissa is 2^(exponent - 64): the same double
-  // exponent field lowered by 64, with a zero fraction.
-  const std::uint64_t half_ulp_bits = (bits & 0x7ff0000000000000u) - (64ull << 52);
-  double half_ulp;
-  std::memcpy(&half_ulp, &half_ulp_bits, sizeof half_ulp);
-  const long double h = half_ulp;
-  return std::fabs(std::fabs(err) - h) > kMidpointBand * 2.0L * h;
+// StartRow
+// Given:    a table row and r = r1 + r2 (r rounded).
+// Returned: head and the first bracket.
+// Notes:    done before the polynomials, so that r1 and r2 are no longer
+//           live there (the x87 has eight registers; spills cost 80-bit
+//           stores and loads).
+inline RowStart StartRow(const SinCosEntry& e, long double r1, long double r2, long double r) {
+  const long double sh = e.sin_hi, ch = e.cos_hi;
+  const long double p = ch * r1;
+  RowStart v;
+  v.head = sh + p;
+  const long double err = p - (v.head - sh);
+  v.early = (e.sin_lo + err) + (ch * r2 + e.cos_lo * r);
+  // Keep GCC from sinking these sums down to their use after the
+  // polynomials, where they would be spilled.
+  asm volatile("" : "+t"(v.early));
+  return v;
 }
 
-// QuadrantValue
-// Given:    sin r or cos r (`value`, already with the sign of r for sin) and
-//           q = (quadrant + which) & 3 as in SinOrCos.
-// Returned: the value with the sign of the quadrant.
-inline long double QuadrantValue(long double value, unsigned q) {
-  return (q & 2u) ? -value : value;
+// FinishRow
+// Given:    the row, its start, and ps = sin r - r, pc = cos r - 1.
+// Returned: sin(a + r), the one rounding of head + the brackets.
+inline long double FinishRow(const SinCosEntry& row, const RowStart& v, long double ps, long double pc) {
+  // Each table double is a memory operand of its own product. The empty asm
+  // hides the row's address, so that GCC loads the values again here rather
+  // than keeping those StartRow loaded alive (and spilled, in 80 bits)
+  // across the polynomials.
+  const SinCosEntry* e = &row;
+  asm("" : "+r"(e));
+  const long double late = (ps * e->cos_hi + pc * e->sin_hi) + (ps * e->cos_lo + pc * e->sin_lo);
+  return v.head + (v.early + late);
+}
+
+// SinPart / CosPart
+// Given:    r, |r| <= pi/128 + tiny, z = r^2, z2 = z^2.
+// Returned: sin r - r / cos r - 1 (Estrin's scheme).
+inline long double SinPart(long double r, long double z, long double z2) {
+  // kS3 + (kS3Low + z kS5) keeps kS3Low: the outer sum is in long double.
+  return (r * z) * ((kS3 + (kS3Low + z * kS5)) + z2 * (kS7 + z * kS9));
+}
+inline long double CosPart(long double z, long double z2) {
+  return z * ((kC2 + z * kC4) + z2 * (kC6 + z * kC8));
+}
+
+// SinNearZero
+// Given:    x, the multiple k of pi/64 nearest to it and the table row whose
+//           sine is 0, so that sin x or cos x is cos_hi * sin(x - k pi/64)
+//           (cos_hi = +-1), where |x - k pi/64| is below about
+//           kTinyRemainder.
+// Returned: that value, nearly correctly rounded.
+// Notes:    repeats the reduction with pi/64 to 181 bits and exact sums, so
+//           that r is known to about 2^-160 absolute: enough even at the
+//           closest approach of a long double below 2^20 to a multiple of
+//           pi (about 2^-72). Rare, so written for accuracy alone.
+[[gnu::noinline]] long double SinNearZero(long double x, long double k, unsigned row) {
+  if (std::fabs(x) < kSineIsArgument) return x;  // only sin comes here with k = 0
+  const long double t = x - k * kPiOverSixtyFourPart[0];
+  long double s1, e1, s2, e2, rh, rl;
+  TwoSum(t, -(k * kPiOverSixtyFourPart[1]), s1, e1);
+  TwoSum(s1, -(k * kPiOverSixtyFourPart[2]), s2, e2);
+  const long double tail = (e1 + e2) - k * kPiOverSixtyFourPart[3];
+  TwoSum(s2, tail, rh, rl);
+  const long double z = rh * rh;
+  const long double sin_r =
+      rh + (rl + (rh * z) * ((-1.0L / 6.0L) + z * (kS5 + z * (kS7 + z * kS9))));
+  return kSinCosTable[row].cos_hi * sin_r;
+}
+
+// Reduction
+// Given:    x, |x| < 2^20.
+// Returned: k, the multiple of pi/64 nearest to x (as a long double and
+//           mod 128), t = x - k P0 (exact: k P0 is exact, Sterbenz), and
+//           r1, t rounded to 32 significant bits.
+struct Reduction {
+  long double k;
+  unsigned index;
+  long double t;
+  long double r1;
+};
+
+inline Reduction Reduce(long double x) {
+  Reduction v;
+  const long double shifted = x * kSixtyFourOverPi + kIntegerShift;
+  v.k = shifted - kIntegerShift;
+  v.index = static_cast<unsigned>(SmallInteger(v.k)) & 127u;
+  v.t = x - v.k * kPiOver64Piece0;
+  v.r1 = (v.t + kSplit37) - kSplit37;
+  return v;
+}
+
+// SecondParts
+// Given:    the reduction of x.
+// Returned: r = t - k P' rounded (P' = pi/64 - P0 to 103 bits) and r2 =
+//           r - r1.
+// Notes:    r is formed directly, so that the polynomials need not wait for
+//           r2: its rounding (2^-64 relative) only touches their small
+//           values. t - r1 is exact and r2 = (t - r1) - k P' rounds at
+//           |r2| <= 2^-18.6, so r1 + r2 is r to about 2^-83 absolute.
+inline void SecondParts(const Reduction& v, long double& r, long double& r2) {
+  const long double kp = v.k * kPiOver64Rest;
+  r = v.t - kp;
+  r2 = (v.t - v.r1) - kp;
 }
 
 // SinOrCos
-// Given:    x with pi/4 < |x| < kFastLimit; kWhich = 0 for sin x, 1 for
-//           cos x.
-// Returned: sin x or cos x, the same long double as glibc's sinl / cosl.
-template <int kWhich>
-long double SinOrCos(long double x) {
-  const ReducedAngle r = ReduceQuarterTurns(x);
-  // sin x = sin r, cos r, -sin r, -cos r; cos x = cos r, -sin r, -cos r, sin r.
-  const unsigned q = (r.quadrant + kWhich) & 3u;
-  const bool use_sin = (q & 1u) == 0;
-  if (std::fabs(r.hi) < kGlibcTailDropBelow) {
-    // glibc evaluates its kernel on r.hi alone, which sinl/cosl of r.hi
-    // (no reduction needed) does directly, and faster than our kernel.
-    return QuadrantValue(use_sin ? std::sin(r.hi) : std::cos(r.hi), q);
+// Given:    x, |x| < 2^20; kQuarterTurns = 0 for sin x, 1 for cos x
+//           (cos x = sin(x + pi/2), i.e. the table row 32 further on).
+// Returned: sin x or cos x.
+template <unsigned kQuarterTurns>
+[[gnu::always_inline]] inline long double SinOrCos(long double x) {
+  const Reduction v = Reduce(x);
+  const unsigned row = (v.index + 32u * kQuarterTurns) & 127u;
+  if ((row & 63u) == 0 && std::fabs(v.r1) < kTinyRemainder) {
+    return SinNearZero(x, v.k, row);
   }
-  const Kernel kernel(r.hi, r.lo);
-  long double value;
-  if (RoundOnce(use_sin ? kernel.SinAbs() : kernel.CosAbs(), value)) {
-    if (use_sin && kernel.Negative()) value = -value;
-    return QuadrantValue(value, q);
-  }
-  // Too close to a rounding midpoint to call: glibc's own rounding decides.
-  return kWhich == 0 ? std::sin(x) : std::cos(x);
+  long double r, r2;
+  SecondParts(v, r, r2);
+  const SinCosEntry& e = kSinCosTable[row];
+  const RowStart start = StartRow(e, v.r1, r2, r);
+  const long double z = r * r;
+  const long double z2 = z * z;
+  return FinishRow(e, start, SinPart(r, z, z2), CosPart(z, z2));
+}
+
+// ------------------------------------------------------------ exp
+
+// 256/ln2 as a double; it only picks the table point.
+constexpr double kTwoFiftySixOverLn2 = 369.32993046757463;
+
+// ln2/256 = P0 + P1 as doubles: P0 has 41 bits (exact double), P1 is the
+// rest to 53 bits, so P0 + P1 is ln2/256 to 94 bits, an error below 2^-80
+// for |k| < 2^22.01 (|x| < 11357); a double operand loads faster.
+constexpr double kLn2Over256Piece0 = static_cast<double>(kLn2Over256Part[0]);
+constexpr double kLn2Over256Piece1 = static_cast<double>(kLn2Over256Part[1]);
+static_assert(kLn2Over256Piece0 == kLn2Over256Part[0]);
+
+// The fast path keeps e^x a normal number: e^x > 2^-16382 for x > -11355.13
+// and e^x < 2^16384 for x < 11356.52.
+constexpr long double kExpLow = -11355.0L;
+constexpr long double kExpHigh = 11356.0L;
+
+// 1.5 * 2^22: rounds |t| <= 2^-9.5 to a multiple of 2^-41 (32 bits at most).
+constexpr long double kSplit41 = 0x1.8p22L;
+
+// Taylor coefficients of e^r - 1 - r for |r| <= ln2/512 + tiny; the first
+// omitted term r^7/7! is below 2^-78.
+constexpr double kE2 = 0.5;
+constexpr double kE3 = 1.0 / 6.0;
+constexpr double kE4 = 1.0 / 24.0;
+constexpr double kE5 = 1.0 / 120.0;
+constexpr double kE6 = 1.0 / 720.0;
+
+// ------------------------------------------------------------ log
+
+// 1.5 * 2^23: rounds |q| <= 2^-8 to a multiple of 2^-40 (32 bits at most).
+constexpr long double kSplit40 = 0x1.8p23L;
+
+// 2^-63: the weight of the last mantissa bit of a number in [1, 2).
+constexpr long double kTwoToMinus63 = 0x1p-63L;
+
+// Taylor coefficients of log(1 + r) - r for |r| <= 2^-8; the first omitted
+// term r^10/10 is below 2^-83, i.e. 2^-75 of the smallest result the table
+// point leaves (log(1 + r) near r, or |log c| >= 2^-8). 1/3 is kept in long
+// double: as a double its rounding would cost 2^-80 of r.
+constexpr long double kL3 = 1.0L / 3.0L;
+constexpr double kL2 = -0.5;
+constexpr double kL4 = -0.25;
+constexpr double kL5 = 0.2;
+constexpr double kL6 = -1.0 / 6.0;
+constexpr double kL7 = 1.0 / 7.0;
+constexpr double kL8 = -0.125;
+constexpr double kL9 = 1.0 / 9.0;
+
+// ------------------------------------------------------------ atan
+
+// Biased exponents of 2^-8 and 2^8: the table covers [2^-8, 2^8).
+constexpr int kAtanTableLowExponent = 16383 - 8;
+constexpr int kAtanTableHighExponent = 16383 + 8;
+
+// Below this |x|, atan x rounds to x: x^3/3 < 2^-65.6 |x|.
+constexpr long double kAtanIsArgument = 0x1p-32L;
+
+// Taylor coefficients of atan u - u for |u| <= 2^-7 (table) or 2^-8 (small
+// and large arguments); the first omitted term u^11/11 is below 2^-80 of the
+// result. 1/3 is kept in long double as in NaturalLog.
+constexpr long double kA3 = -1.0L / 3.0L;
+constexpr double kA5 = 0.2;
+constexpr double kA7 = -1.0 / 7.0;
+constexpr double kA9 = 1.0 / 9.0;
+
+// AtanSeries
+// Given:    u with |u| <= 2^-7. Returned: atan u - u.
+inline long double AtanSeries(long double u) {
+  const long double z = u * u;
+  const long double z2 = z * z;
+  return (u * z) * ((kA3 + z * kA5) + z2 * (kA7 + z * kA9));
 }
 
 }  // namespace
 
 long double Sine(long double x) {
-  const long double ax = std::fabs(x);
-  // Up to pi/4 glibc needs no reduction and its kernel is as fast as ours;
-  // from 2^20 on, and for infinities and NaN, glibc does the work.
-  if (!(ax < kFastLimit) || ax <= kQuarterPi) return std::sin(x);
+  // From 2^20 on, and for infinities and NaN, glibc does the work.
+  if (!BelowFastLimit(x)) return sinl(x);
   return SinOrCos<0>(x);
 }
 
 long double Cosine(long double x) {
-  const long double ax = std::fabs(x);
-  if (!(ax < kFastLimit) || ax <= kQuarterPi) return std::cos(x);  // as in Sine
+  if (!BelowFastLimit(x)) return cosl(x);  // as in Sine
   return SinOrCos<1>(x);
 }
 
 void SineCosine(long double x, long double& s, long double& c) {
-  const long double ax = std::fabs(x);
-  if (!(ax < kFastLimit) || ax <= kQuarterPi) {  // as in Sine
-    s = std::sin(x);
-    c = std::cos(x);
+  if (!BelowFastLimit(x)) {  // as in Sine
+    s = sinl(x);
+    c = cosl(x);
     return;
   }
-  const ReducedAngle r = ReduceQuarterTurns(x);
-  long double sin_r, cos_r;
-  bool sin_ok = true, cos_ok = true;
-  if (std::fabs(r.hi) < kGlibcTailDropBelow) {  // glibc's kernel on r.hi, as in SinOrCos
-    sin_r = std::sin(r.hi);
-    cos_r = std::cos(r.hi);
-  } else {
-    const Kernel kernel(r.hi, r.lo);
-    sin_ok = RoundOnce(kernel.SinAbs(), sin_r);
-    cos_ok = RoundOnce(kernel.CosAbs(), cos_r);
-    if (kernel.Negative()) sin_r = -sin_r;
+  const Reduction v = Reduce(x);
+  const unsigned sin_row = v.index;
+  const unsigned cos_row = (v.index + 32u) & 127u;
+  if ((v.index & 31u) == 0 && std::fabs(v.r1) < kTinyRemainder) {
+    // One of the two is near zero: that one from the accurate reduction.
+    s = (sin_row & 63u) == 0 ? SinNearZero(x, v.k, sin_row) : SinOrCos<0>(x);
+    c = (cos_row & 63u) == 0 ? SinNearZero(x, v.k, cos_row) : SinOrCos<1>(x);
+    return;
   }
-  const bool odd = (r.quadrant & 1u) != 0;
-  s = QuadrantValue(odd ? cos_r : sin_r, r.quadrant);
-  c = QuadrantValue(odd ? -sin_r : cos_r, r.quadrant);
-  // Too close to a rounding midpoint to call: glibc's own rounding decides.
-  if (!(odd ? cos_ok : sin_ok)) s = std::sin(x);
-  if (!(odd ? sin_ok : cos_ok)) c = std::cos(x);
+  long double r, r2;
+  SecondParts(v, r, r2);
+  const SinCosEntry& es = kSinCosTable[sin_row];
+  const SinCosEntry& ec = kSinCosTable[cos_row];
+  // The polynomials once, then each row from start to finish, so that only
+  // one row's values are live at a time.
+  const long double z = r * r;
+  const long double z2 = z * z;
+  const long double ps = SinPart(r, z, z2);
+  const long double pc = CosPart(z, z2);
+  s = FinishRow(es, StartRow(es, v.r1, r2, r), ps, pc);
+  c = FinishRow(ec, StartRow(ec, v.r1, r2, r), ps, pc);
+}
+
+long double Exponential(long double x) {
+  // Overflow, underflow to subnormals or zero, infinities and NaN: glibc.
+  if (!(x > kExpLow && x < kExpHigh)) return expl(x);
+  // x = (256 e + j) ln2/256 + r, e^x = 2^e 2^(j/256) e^r.
+  const long double k = (x * kTwoFiftySixOverLn2 + kIntegerShift) - kIntegerShift;
+  const std::int64_t n = SmallInteger(k);
+  const int e = static_cast<int>(n >> 8);  // arithmetic shift: floor(n / 256)
+  const ExpEntry& entry = kExpTable[n & 255];
+  // t exact (k P0 exact, Sterbenz); t - r1 exact; r2 rounds at 2^-27 or
+  // less; r = t - k P1 rounded directly, for the polynomial alone.
+  const long double t = x - k * kLn2Over256Piece0;
+  const long double r1 = (t + kSplit41) - kSplit41;
+  const long double kp = k * kLn2Over256Piece1;
+  const long double r = t - kp;
+  const long double r2 = (t - r1) - kp;
+  // 2^(j/256) e^r = T_hi + T_hi r1 + [T_lo + T_hi r2 + T_lo r] + T p: T_hi r1
+  // exact (32 x 32 bits), T_hi + T_hi r1 summed exactly (|T_hi r1| < T_hi).
+  const long double th = entry.hi;
+  const long double q = th * r1;
+  const long double head = th + q;
+  const long double err = q - (head - th);
+  long double early = (entry.lo + err) + (th * r2 + entry.lo * r);
+  asm volatile("" : "+t"(early));  // not sunk past the polynomial (see StartRow)
+  const long double z = r * r;
+  const long double p = z * ((kE2 + r * kE3) + z * ((kE4 + r * kE5) + z * kE6));
+  const ExpEntry* again = &entry;
+  asm("" : "+r"(again));  // fresh memory operands (see FinishRow)
+  const long double value = head + (early + (p * again->hi + p * again->lo));
+  // 2^e: as a double (an 8-byte store that the multiplication can read at
+  // once) when it is one, otherwise built in the 80-bit format.
+  if (e >= -1022 && e <= 1023) {
+    return value * std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52);
+  }
+  return value * PowerOfTwo(e);
+}
+
+long double NaturalLog(long double x) {
+  const LongDoubleBits b = BitsOf(x);
+  // Positive normal numbers only (biased exponent 1..32766, sign clear,
+  // leading bit set); zero, negatives, subnormals, infinity, NaN: glibc.
+  if (static_cast<unsigned>(b.sign_exponent) - 1u >= 32766u || (b.mantissa >> 63) == 0) {
+    return logl(x);
+  }
+  // x = 2^e m, m in [1, 2); c = 1 + i/128 the nearest table point (i up to
+  // 128); from kLogHalveFrom on the table holds log(c/2) and e counts one
+  // more, so that results near 0 (x near 1 from below) come from c/2 = 1.
+  const int i = static_cast<int>(((b.mantissa >> 55) - 255u) >> 1);  // round((m - 1) 128)
+  const LogEntry& entry = kLogTable[i];
+  const int e = static_cast<int>(b.sign_exponent) - 16383 + (i >= kLogHalveFrom ? 1 : 0);
+  // m - 1 exactly: the 63 fraction bits as an integer, times 2^-63.
+  const long double m_minus_one =
+      static_cast<long double>(static_cast<std::int64_t>(b.mantissa & 0x7fffffffffffffffu)) *
+      kTwoToMinus63;
+  const long double d = m_minus_one - entry.c_minus_one;  // exact, |d| <= 2^-8
+  // r = d/c = r1 + r2: r1 of 32 bits near d/c, r1 c exact (32 x 8 bits),
+  // d - r1 c exact, and r2 = (d - r1 c)/c with a relative error that no
+  // longer matters (|r2| < 2^-31 |r|).
+  const long double c = entry.c, inverse = entry.inverse;
+  const long double r1 = (d * inverse + kSplit40) - kSplit40;
+  const long double r2 = (d - r1 * c) * inverse;
+  const long double r = r1 + r2;
+  const long double z = r * r;
+  const long double z2 = z * z;
+  const long double p =
+      z * (((kL2 + r * kL3) + z * (kL4 + r * kL5)) + z2 * ((kL6 + r * kL7) + z * (kL8 + r * kL9)));
+  // log x = e ln2 + log c + log(1 + r): T = e ln2_hi + log_hi is exact (both
+  // multiples of 2^-49 below 2^14); T + r1 summed exactly (|T| >= 2^-8 >
+  // |r1| unless T = 0).
+  const long double le = static_cast<long double>(e);
+  const long double th = le * kLn2Part[0] + entry.log_hi;
+  const long double tl = le * kLn2Part[1] + entry.log_lo;
+  const long double head = th + r1;
+  const long double err = r1 - (head - th);
+  const long double tail = ((tl + r2) + err) + p;
+  return head + tail;
+}
+
+long double ArcTangent(long double x) {
+  const LongDoubleBits b = BitsOf(x);
+  const int biased = b.sign_exponent & 0x7fff;
+  const long double a = std::fabs(x);
+  long double value;
+  if (biased < kAtanTableLowExponent) {
+    // |x| < 2^-8: the series itself (and x itself below 2^-32, which keeps
+    // the sign of zero and leaves subnormals alone).
+    if (a < kAtanIsArgument) return x;
+    value = a + AtanSeries(a);
+  } else if (biased >= kAtanTableHighExponent) {
+    // |x| >= 2^8, infinity, NaN: pi/2 - atan(1/a); 1/a <= 2^-8 carries a
+    // relative error of 2^-64, i.e. 2^-72 of the result.
+    const long double w = 1.0L / a;
+    value = kHalfPi[0] + (kHalfPi[1] - (w + AtanSeries(w)));
+  } else {
+    // atan a = atan c + atan u, u = (a - c)/(1 + a c): a - c exact (same
+    // octave), |u| <= 2^-7 a and <= 2^-8 for a >= 1.
+    const int m = static_cast<int>((b.mantissa >> 57) & 63u);
+    const AtanEntry& entry = kAtanTable[(biased - kAtanTableLowExponent) * 64 + m];
+    const long double c = entry.c;
+    const long double u = (a - c) / (1.0L + a * c);
+    value = entry.atan_hi + ((u + AtanSeries(u)) + entry.atan_lo);
+  }
+  return std::signbit(x) ? -value : value;
 }
 
 }  // namespace sgp4

@@ -5,13 +5,14 @@
 // them can be chosen once for the whole program. All take and return 80-bit
 // long double.
 //
-// The printed ephemeris is compared digit by digit with an independent
-// program built on glibc's long double functions, so these functions return
-// the very same long double as glibc (sinl, cosl, ...), not merely a close
-// one: glibc's results are not always correctly rounded (sinl/cosl err up to
-// 1.4 ulp beyond pi/4), and a more accurate function would differ from it.
-// astro/elementary.cpp has the methods; tests/elementary_test.cpp measures
-// the agreement.
+// They are nearly correctly rounded: the error stays within 0.5 ulp plus a
+// few thousandths over the ranges the model uses, against glibc's long
+// double functions, which err up to 1.4 ulp (sinl/cosl), 1.05 (expl), 0.9
+// (logl) and 0.6 (atanl). So they are not bit-identical to glibc: they
+// differ from it wherever glibc misrounds (about 1-20% of arguments,
+// depending on the function) and wherever the exact value lies within a
+// few thousandths of an ulp of a rounding midpoint. astro/elementary.cpp has
+// the methods; tests/elementary_test.cpp measures the errors.
 #pragma once
 
 #include <cmath>
@@ -21,10 +22,7 @@ namespace sgp4 {
 // Sine / Cosine
 // Given:    x, radians, any magnitude.
 // Returned: sin x / cos x.
-// Notes:    pi/4 < |x| < 2^20: fast reduction, then a table kernel, or
-//           glibc's kernel on the reduced angle where glibc drops its low
-//           part (below 0.1484375), or glibc's sinl/cosl where the result
-//           lies close to a rounding midpoint. |x| <= pi/4, |x| >= 2^20,
+// Notes:    |x| < 2^20: table-driven, reduction by pi/64. |x| >= 2^20,
 //           infinities and NaN: glibc's sinl/cosl.
 long double Sine(long double x);
 long double Cosine(long double x);
@@ -35,21 +33,27 @@ long double Cosine(long double x);
 //           values are identical to the separate calls.
 void SineCosine(long double x, long double& s, long double& c);
 
-// ArcTangent, Exponential, NaturalLog are glibc's: they cost far less than
-// sinl/cosl did, and glibc's own errors (expl up to 1.09 ulp, logl 0.88,
-// atanl 0.6) would have to be reproduced bit for bit.
-
 // ArcTangent
-// Given:    x. Returned: arctan x in (-pi/2, pi/2).
-inline long double ArcTangent(long double x) { return std::atan(x); }
+// Given:    x, any value. Returned: arctan x in [-pi/2, pi/2].
+// Notes:    table-driven on 2^-8 <= |x| < 2^8, series below, reflection
+//           above; one division.
+long double ArcTangent(long double x);
 
-// Exponential / NaturalLog
-// Given:    x (NaturalLog: x > 0). Returned: e^x / ln x.
-inline long double Exponential(long double x) { return std::exp(x); }
-inline long double NaturalLog(long double x) { return std::log(x); }
+// Exponential
+// Given:    x. Returned: e^x.
+// Notes:    table-driven for -11355 < x < 11356 (normal results); beyond
+//           (overflow, subnormal results), infinities and NaN: glibc's expl.
+long double Exponential(long double x);
+
+// NaturalLog
+// Given:    x > 0. Returned: ln x.
+// Notes:    table-driven for positive normal x; zero, negative, subnormal,
+//           infinite and NaN arguments: glibc's logl (-inf, NaN, ...).
+long double NaturalLog(long double x);
 
 // SquareRoot
-// Given:    x >= 0. Returned: the correctly rounded square root.
+// Given:    x >= 0. Returned: the correctly rounded square root (the x87
+//           instruction is exact to the last bit).
 inline long double SquareRoot(long double x) { return std::sqrt(x); }
 
 }  // namespace sgp4

@@ -6,17 +6,16 @@
 //   /tmp/make_tables > astro/elementary_tables.inc
 //
 // Every table value is worked out in 113-bit __float128 and then split into
-// long double pieces; a piece written as "hi" is rounded to 32 significant
-// bits so that hi times another 32-bit number is exact in 64 bits. pi/2 is
-// needed to about 200 bits, more than __float128 holds, so it is built from
-// its hexadecimal digits, which are checked against M_PIq below.
+// pieces; a piece written as "hi" is rounded to few enough bits that its
+// product with another short number is exact in the 64-bit long double
+// mantissa. pi/64 is needed to about 180 bits, more than __float128 holds,
+// so it is built from the hexadecimal digits of pi, checked against M_PIq.
 #include <quadmath.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -35,8 +34,8 @@ int BitOfHalfPi(int i) {
   return (digit >> (3 - f % 4)) & 1;
 }
 
-// Bits first..last of pi/2 as the long double sum of those bits, rounded to
-// nearest on the bit after last.
+// Bits first..last of pi/2 as a long double, optionally rounded to nearest
+// on the bit after last.
 long double HalfPiBits(int first, int last, bool round) {
   uint64_t m = 0;
   for (int i = first; i <= last; ++i) m = (m << 1) | static_cast<uint64_t>(BitOfHalfPi(i));
@@ -52,6 +51,113 @@ __float128 RoundToBits(__float128 v, int bits) {
   return ldexpq(rintq(ldexpq(v, bits - e)), e - bits);
 }
 
+// v rounded to a multiple of 2^-bits (quad precision).
+__float128 RoundToMultiple(__float128 v, int bits) { return ldexpq(rintq(ldexpq(v, bits)), -bits); }
+
+// Fails the run unless v is exactly a double.
+double ExactDouble(__float128 v) {
+  const double d = static_cast<double>(v);
+  if (static_cast<__float128>(d) != v) {
+    std::fprintf(stderr, "value is not exact in double\n");
+    std::exit(1);
+  }
+  return d;
+}
+
+void SinCosTable() {
+  // pi/64 in four pieces: three of 39 bits, so that k * piece is exact for
+  // |k| < 2^25 (|x| < 2^20 gives |k| <= 2^24.35), and a rounded 64-bit
+  // fourth; together about 181 bits. Bits of pi/2 shifted down by 5.
+  std::printf("// pi/64 = kPiOverSixtyFourPart[0] + [1] + [2] + [3]: bits 0-38, 39-77, 78-116 of pi/2\n");
+  std::printf("// (39 bits each) and 117-180 rounded, all divided by 32.\n");
+  std::printf("constexpr long double kPiOverSixtyFourPart[4] = {\n");
+  std::printf("    %LaL,\n", HalfPiBits(0, 38, false) / 32);
+  std::printf("    %LaL,\n", HalfPiBits(39, 77, false) / 32);
+  std::printf("    %LaL,\n", HalfPiBits(78, 116, false) / 32);
+  std::printf("    %LaL};\n\n", HalfPiBits(117, 180, true) / 32);
+
+  // sin and cos of j*pi/64 around the whole turn, from the first quadrant
+  // by exact symmetries, so that j = 0, 32, 64, 96 give exact 0 and +-1.
+  std::printf("// sin(j pi/64) = sin_hi + sin_lo, cos(j pi/64) = cos_hi + cos_lo, j = 0..127;\n");
+  std::printf("// each hi has 32 significant bits (exact in double), lo is rounded to double.\n");
+  std::printf("constexpr SinCosEntry kSinCosTable[128] = {\n");
+  for (int j = 0; j < 128; ++j) {
+    const int quadrant = j / 32, m = j % 32;
+    const __float128 a = M_PIq * m / 64;
+    const __float128 s0 = m == 0 ? 0 : sinq(a), c0 = m == 0 ? 1 : cosq(a);
+    const __float128 rot_s[4] = {s0, c0, -s0, -c0};
+    const __float128 rot_c[4] = {c0, -s0, -c0, s0};
+    const __float128 s = rot_s[quadrant], c = rot_c[quadrant];
+    const __float128 sh = RoundToBits(s, 32), ch = RoundToBits(c, 32);
+    std::printf("    {%a, %a, %a, %a},\n", ExactDouble(sh), ExactDouble(ch),
+                static_cast<double>(s - sh), static_cast<double>(c - ch));
+  }
+  std::printf("};\n\n");
+}
+
+void ExpTable() {
+  // ln2/256 in two pieces: 41 bits (k * piece exact for |k| < 2^23, and
+  // |x| < 11357 gives |k| <= 2^22.01) and the rest rounded to 64 bits;
+  // together about 105 bits.
+  const __float128 step = M_LN2q / 256;
+  const __float128 p0 = RoundToBits(step, 41);
+  std::printf("// ln2/256 = kLn2Over256Part[0] (41 bits) + [1] (rounded).\n");
+  std::printf("constexpr long double kLn2Over256Part[2] = {%LaL, %LaL};\n\n",
+              static_cast<long double>(p0), static_cast<long double>(step - p0));
+  std::printf("// 2^(j/256) = hi + lo, j = 0..255; hi has 32 significant bits, lo is rounded.\n");
+  std::printf("constexpr ExpEntry kExpTable[256] = {\n");
+  for (int j = 0; j < 256; ++j) {
+    const __float128 v = exp2q(static_cast<__float128>(j) / 256);
+    const __float128 h = RoundToBits(v, 32);
+    std::printf("    {%a, %a},\n", ExactDouble(h), static_cast<double>(v - h));
+  }
+  std::printf("};\n\n");
+}
+
+void LogTable() {
+  // ln2 with 49 bits (a multiple of 2^-49) and the rest: e * hi is exact for
+  // |e| < 2^15, and adding a log c rounded to a multiple of 2^-49 stays exact.
+  const __float128 h = RoundToMultiple(M_LN2q, 49);
+  std::printf("// ln2 = kLn2Part[0] (a multiple of 2^-49) + [1] (rounded).\n");
+  std::printf("constexpr long double kLn2Part[2] = {%LaL, %LaL};\n\n", static_cast<long double>(h),
+              static_cast<long double>(M_LN2q - h));
+  std::printf("// c = 1 + i/128, i = 0..128: i/128, c, 1/c (rounded), and log c, or\n");
+  std::printf("// log(c/2) from i = kLogHalveFrom on, as hi (a multiple of 2^-49) + lo.\n");
+  std::printf("constexpr int kLogHalveFrom = 54;\n");
+  std::printf("constexpr LogEntry kLogTable[129] = {\n");
+  for (int i = 0; i <= 128; ++i) {
+    const __float128 c = 1 + static_cast<__float128>(i) / 128;
+    const __float128 l = i >= 54 ? logq(c / 2) : logq(c);
+    const __float128 lh = RoundToMultiple(l, 49);
+    std::printf("    {%a, %a, %a, %a, %a},\n", ExactDouble(c - 1), ExactDouble(c),
+                static_cast<double>(1 / c), ExactDouble(lh), static_cast<double>(l - lh));
+  }
+  std::printf("};\n\n");
+}
+
+void AtanTable() {
+  // pi/2 as hi + lo for the reflection of large arguments.
+  const __float128 hp = M_PIq / 2;
+  const long double hp_hi = static_cast<long double>(hp);
+  std::printf("// pi/2 = kHalfPi[0] + [1].\n");
+  std::printf("constexpr long double kHalfPi[2] = {%LaL, %LaL};\n\n", hp_hi,
+              static_cast<long double>(hp - hp_hi));
+  // 64 points per octave on [2^-8, 2^8): c is the middle of the octave's
+  // i-th sixty-fourth, 8 significant bits.
+  std::printf("// c = (64.5 + m) 2^(e-6) for e = -8..7, m = 0..63 (index (e+8)*64 + m), and\n");
+  std::printf("// atan c = hi + lo (two doubles).\n");
+  std::printf("constexpr AtanEntry kAtanTable[1024] = {\n");
+  for (int e = -8; e < 8; ++e) {
+    for (int m = 0; m < 64; ++m) {
+      const __float128 c = ldexpq(64.5Q + m, e - 6);
+      const __float128 a = atanq(c);
+      const double ah = static_cast<double>(a);
+      std::printf("    {%a, %a, %a},\n", ExactDouble(c), ah, static_cast<double>(a - ah));
+    }
+  }
+  std::printf("};\n");
+}
+
 }  // namespace
 
 int main() {
@@ -63,41 +169,12 @@ int main() {
     std::fprintf(stderr, "pi digits do not match M_PIq\n");
     return 1;
   }
-
   std::printf(
       "// Generated by tools/make_elementary_tables.cpp; do not edit by hand.\n"
-      "// Values are exact hexadecimal long double literals.\n\n");
-
-  // pi/2 in four pieces: three of 44 bits (so k * piece is exact for
-  // |k| < 2^20) and a rounded 64-bit fourth; together about 196 bits.
-  std::printf("// pi/2 = kHalfPiPart[0] + [1] + [2] + [3], bits 0-43, 44-87, 88-131, 132-195.\n");
-  std::printf("constexpr long double kHalfPiPart[4] = {\n");
-  std::printf("    %LaL,\n", HalfPiBits(0, 43, false));
-  std::printf("    %LaL,\n", HalfPiBits(44, 87, false));
-  std::printf("    %LaL,\n", HalfPiBits(88, 131, false));
-  std::printf("    %LaL};\n\n", HalfPiBits(132, 195, true));
-
-  // sin and cos of j/128, j = 0..sincos_entries-1: the 32-bit heads fit a
-  // double exactly, the tails are kept to double (53 bits), so head + tail
-  // carries about 85 bits; narrow types load faster on the x87.
-  const int sincos_entries = 103;  // |r| <= pi/4 + tiny gives j <= 101; one spare
-  std::printf("// sin(j/128) = sin_hi + sin_lo, cos(j/128) = cos_hi + cos_lo, j = 0..%d;\n",
-              sincos_entries - 1);
-  std::printf("// each hi has 32 significant bits (exact in double), lo is rounded to double.\n");
-  std::printf("constexpr int kSinCosEntries = %d;\n", sincos_entries);
-  std::printf("constexpr SinCosEntry kSinCosTable[kSinCosEntries] = {\n");
-  for (int j = 0; j < sincos_entries; ++j) {
-    const __float128 a = static_cast<__float128>(j) / 128;
-    const __float128 s = sinq(a), c = cosq(a);
-    const __float128 sh = RoundToBits(s, 32), ch = RoundToBits(c, 32);
-    if (static_cast<__float128>(static_cast<double>(sh)) != sh ||
-        static_cast<__float128>(static_cast<double>(ch)) != ch) {
-      std::fprintf(stderr, "32-bit head not exact in double\n");
-      return 1;
-    }
-    std::printf("    {%a, %a, %a, %a},\n", static_cast<double>(sh), static_cast<double>(ch),
-                static_cast<double>(s - sh), static_cast<double>(c - ch));
-  }
-  std::printf("};\n");
+      "// Values are exact hexadecimal literals.\n\n");
+  SinCosTable();
+  ExpTable();
+  LogTable();
+  AtanTable();
   return 0;
 }
