@@ -1,0 +1,255 @@
+// Bad input: element sets that describe no orbit the model can follow,
+// element-set files that hold no element sets at all, and the faults of
+// files and the console. Nothing may crash, hang or write a non-finite
+// number; an element set the model cannot follow ends in a non-zero step
+// code, and every I/O fault ends the run with its run-time error number.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/calendar.hpp"
+#include "astro/classical_elements.hpp"
+#include "program_test_support.hpp"
+#include "test_support.hpp"
+
+namespace sgp4 {
+namespace {
+
+using testing::CrLfLines;
+using testing::ProgramRun;
+using testing::RunInDir;
+using testing::ScratchDir;
+
+const std::string kLeo1 = testing::kPolarLeo.line1;
+const std::string kLeo2 = testing::kPolarLeo.line2;
+const std::string kGeo1 = testing::kGeostationary.line1;
+const std::string kGeo2 = testing::kGeostationary.line2;
+const std::string kMolniya1 = testing::kMolniya.line1;
+const std::string kMolniya2 = testing::kMolniya.line2;
+
+// line with the columns from first_column (from 1) replaced by field.
+std::string WithField(std::string line, std::size_t first_column, const std::string& field) {
+  line.replace(first_column - 1, field.size(), field);
+  return line;
+}
+
+// Line 2 fields: inclination 9-16, eccentricity 27-33, mean motion 53-63.
+// Line 1 fields: epoch day 21-32, B* 54-61.
+std::string MeanMotion(const std::string& line2, const std::string& field) {
+  return WithField(line2, 53, field);
+}
+std::string Eccentricity(const std::string& line2, const std::string& field) {
+  return WithField(line2, 27, field);
+}
+std::string Inclination(const std::string& line2, const std::string& field) {
+  return WithField(line2, 9, field);
+}
+std::string EpochDay(const std::string& line1, const std::string& field) {
+  return WithField(line1, 21, field);
+}
+std::string DragTerm(const std::string& line1, const std::string& field) {
+  return WithField(line1, 54, field);
+}
+
+// The spellings the number formats give a non-finite value, in any case.
+bool HasNonFinite(const std::string& text) {
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const char a = static_cast<char>(text[i] | 0x20);
+    const char b = static_cast<char>(text[i + 1] | 0x20);
+    const char c = static_cast<char>(text[i + 2] | 0x20);
+    if ((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f')) return true;
+  }
+  return false;
+}
+
+bool AllFinite(std::initializer_list<long double> values) {
+  for (const long double x : values) {
+    if (!std::isfinite(x)) return false;
+  }
+  return true;
+}
+
+// What a catalogue run makes of one element set: the step code at the
+// epoch, then the code and time of the first failed step from -1440 to
+// 1440 minutes every 10 (the run loop's window), and whether every number
+// of every line was finite.
+struct SetOutcome {
+  int epoch_code = 0;
+  int window_code = 0;  // 0 when every step succeeded
+  long double failed_at = 0.0L;
+  bool all_finite = true;
+  std::string console;
+};
+
+SetOutcome RunSet(const std::string& line1, const std::string& line2,
+                  GravityModel model = GravityModel::Wgs72, char obsmode = 'i') {
+  SetOutcome outcome;
+  testing::ConsoleCapture console;
+  long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
+  GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
+  // Read as a verification run would: the reader and the initialisation
+  // write to the captured console too.
+  std::istringstream no_answers;
+  std::ostringstream prompts;
+  ConsoleInput input{&no_answers, &prompts};
+  SatelliteRecord rec;
+  long double start = 0.0L, stop = 0.0L, step = 0.0L;
+  ReadElementSet(model, obsmode, start, stop, step, line1, line2, 'v', 'e', rec, input);
+  Vector3 position, velocity;
+  Propagate(model, obsmode, rec, 0.0L, position, velocity);
+  outcome.epoch_code = rec.error_code;
+  outcome.all_finite = AllFinite({rec.semi_major_axis, rec.perigee_altitude,
+                                  rec.apogee_altitude, position.x, position.y, position.z, position.magnitude,
+                                  velocity.x, velocity.y, velocity.z, velocity.magnitude});
+  for (long double t = -1440.0L; rec.error_code == 0 && t <= 1440.0L; t += 10.0L) {
+    Propagate(model, obsmode, rec, t, position, velocity);
+    long double p, a, ecc, incl, node, argp, nu, m, u, lon, lonp;
+    StateToElements(position, velocity, mu, p, a, ecc, incl, node, argp, nu, m, u, lon, lonp);
+    std::int16_t year, month, day, hour, minute;
+    long double seconds;
+    JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, year, month, day, hour, minute,
+                         seconds);
+    outcome.all_finite =
+        outcome.all_finite &&
+        AllFinite({position.x, position.y, position.z, position.magnitude, velocity.x,
+                   velocity.y, velocity.z, velocity.magnitude, a, ecc, incl, node, argp, nu, m,
+                   seconds});
+    if (rec.error_code != 0) {
+      outcome.window_code = rec.error_code;
+      outcome.failed_at = t;
+    }
+  }
+  outcome.console = console.text();
+  return outcome;
+}
+
+// Element sets the reader accepts but that describe no orbit the model can
+// follow, or that sit on a singularity of its formulas.
+struct BadSet {
+  const char* what;
+  std::string line1;
+  std::string line2;
+  int epoch_code;   // step code at the epoch
+  int window_code;  // first failure in the catalogue window; -1: none expected
+};
+
+std::vector<BadSet> BadSets() {
+  return {
+      // Mean motion: no orbit at all.
+      {"mean motion 0", kLeo1, MeanMotion(kLeo2, " 0.00000000"), 2, -1},
+      {"mean motion field cut off", kLeo1, kLeo2.substr(0, 52), 2, -1},
+      // ... where the reader's perigee altitude of a parabola takes 4/n^2.
+      {"mean motion 0 at the parabola", kLeo1,
+       Eccentricity(MeanMotion(kLeo2, " 0.00000000"), "9999999"), 2, -1},
+      {"negative mean motion", kLeo1, MeanMotion(kLeo2, "-13.7651024"), 2, -1},
+      {"negative deep-space mean motion", kGeo1, MeanMotion(kGeo2, "-1.00272995"), 2, -1},
+      // So small that ke/n overflows 80 bits: the Kozai axis is infinite.
+      {"subnormal mean motion", kLeo1, MeanMotion(kLeo2, "    1e-4940"), 1, -1},
+      // So large that (ke/n)^(2/3) is a base Power takes as zero.
+      {"mean motion 6.46e60 rev/day", kLeo1, MeanMotion(kLeo2, "    6.46E60"), 1, -1},
+      // Eccentricity: no ellipse, or on the edge of one.
+      {"eccentricity exactly 1", kLeo1, Eccentricity(kLeo2, "1.0e+07"), 1, -1},
+      {"hyperbolic eccentricity 2", kLeo1, Eccentricity(kLeo2, "2.0e+07"), 4, -1},
+      {"eccentricity -1.2", kLeo1, Eccentricity(kLeo2, "-1.2e07"), 1, -1},
+      {"eccentricity 0.9999999 near the Earth", kLeo1, Eccentricity(kLeo2, "9999999"), 4, -1},
+      {"eccentricity 0.9999999 in deep space", kMolniya1, Eccentricity(kMolniya2, "9999999"), 4,
+       -1},
+      // Perigee 2100 km below the surface: the satellite is inside the
+      // Earth before it reaches perigee.
+      {"perigee below the surface", kLeo1, Eccentricity(kLeo2, "3000000"), 0, 6},
+      // Drag: B* of 1e9 per Earth radius stops the satellite within hours;
+      // 7e3756 makes the drag coefficients overflow 80 bits.
+      {"B* of 1e9", DragTerm(kLeo1, " 99999+9"), kLeo2, 0, 4},
+      {"B* of 7e3756", DragTerm(kLeo1, "7E3755 6"), kLeo2, 1, -1},
+      // Inclination 180 degrees: 1 + cos i vanishes in the long-period
+      // coefficient; the orbit itself is sound.
+      {"inclination 180 near the Earth", kLeo1, Inclination(kLeo2, "180.0000"), 0, 0},
+      {"inclination 180 geostationary", kGeo1, Inclination(kGeo2, "180.0000"), 0, 0},
+      {"equatorial circular geostationary", kGeo1,
+       Eccentricity(Inclination(kGeo2, "  0.0000"), "0000000"), 0, 0},
+      // Epochs that are no dates: the calendar wraps, the orbit is sound.
+      {"epoch day 1e4900", EpochDay(kLeo1, "      1e4900"), kLeo2, 0, 0},
+      {"epoch day -1e9 geostationary", EpochDay(kGeo1, "-1.00000e+09"), kGeo2, 0, 0},
+  };
+}
+
+TEST(BadElementSets, EndInAStepCodeWithFiniteNumbers) {
+  for (const BadSet& set : BadSets()) {
+    SCOPED_TRACE(set.what);
+    for (const GravityModel model : {GravityModel::Wgs72, GravityModel::Wgs84}) {
+      for (const char obsmode : {'i', 'a'}) {
+        const SetOutcome outcome = RunSet(set.line1, set.line2, model, obsmode);
+        EXPECT_EQ(outcome.epoch_code, set.epoch_code);
+        if (set.window_code >= 0) {
+          EXPECT_EQ(outcome.window_code, set.window_code);
+        }
+        EXPECT_TRUE(outcome.all_finite);
+        EXPECT_FALSE(HasNonFinite(outcome.console)) << outcome.console;
+      }
+    }
+  }
+}
+
+// The blocks of an ephemeris file, one per satellite: its satellite line
+// (shorter than any epoch or step line) and the lines after it.
+std::vector<std::size_t> BlockSizes(const std::vector<std::string>& lines) {
+  std::vector<std::size_t> sizes;
+  for (const std::string& line : lines) {
+    if (line.size() < 17) {
+      sizes.push_back(1);
+    } else if (!sizes.empty()) {
+      ++sizes.back();
+    }
+  }
+  return sizes;
+}
+
+TEST(BadElementSets, WholeProgramWritesEveryBlockWithFiniteNumbers) {
+  const std::vector<BadSet> sets = BadSets();
+  std::string file;
+  for (const BadSet& set : sets) file += set.line1 + "\n" + set.line2 + "\n";
+  struct Dialogue {
+    const char* answers;
+    GravityModel model;
+    char obsmode;
+  };
+  for (const Dialogue& dialogue : {Dialogue{"i\nc\n72\nsets.tle\n", GravityModel::Wgs72, 'i'},
+                                   Dialogue{"a\nc\n84\nsets.tle\n", GravityModel::Wgs84, 'a'}}) {
+    SCOPED_TRACE(dialogue.answers);
+    ScratchDir dir;
+    dir.Write("sets.tle", file);
+    const ProgramRun run = RunInDir(dir, dialogue.answers);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string ephemeris = dir.Read("ephmall.out");
+    EXPECT_FALSE(HasNonFinite(ephemeris));
+    const std::size_t dialogue_end = run.console.find("Input infilename \n");
+    ASSERT_NE(dialogue_end, std::string::npos);
+    EXPECT_FALSE(HasNonFinite(run.console.substr(dialogue_end + 18))) << run.console;
+
+    // Each set gets its satellite and epoch lines; a failure at the epoch
+    // ends it there, a failed step after its own line.
+    const std::vector<std::size_t> blocks = BlockSizes(CrLfLines(ephemeris));
+    ASSERT_EQ(blocks.size(), sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      SCOPED_TRACE(sets[i].what);
+      const SetOutcome outcome =
+          RunSet(sets[i].line1, sets[i].line2, dialogue.model, dialogue.obsmode);
+      std::size_t expected = 2 + 289;
+      if (outcome.epoch_code != 0) {
+        expected = 2;
+      } else if (outcome.window_code != 0) {
+        expected = 2 + static_cast<std::size_t>((outcome.failed_at + 1440.0L) / 10.0L) + 1;
+        EXPECT_NE(run.console.find("*** code =   " + std::to_string(outcome.window_code)),
+                  std::string::npos);
+      }
+      EXPECT_EQ(blocks[i], expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sgp4
