@@ -3,10 +3,16 @@
 // files and the console. Nothing may crash, hang or write a non-finite
 // number; an element set the model cannot follow ends in a non-zero step
 // code, and every I/O fault ends the run with its run-time error number.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +254,285 @@ TEST(BadElementSets, WholeProgramWritesEveryBlockWithFiniteNumbers) {
       }
       EXPECT_EQ(blocks[i], expected);
     }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Files that hold no element sets.
+
+// Peak resident memory (kB) and exit code of one run of the program in dir
+// with answers on its standard input; the console goes to files there.
+struct MeasuredRun {
+  int exit_code = -1;
+  long max_rss_kb = 0;
+};
+
+MeasuredRun RunMeasured(const ScratchDir& dir, const std::string& answers) {
+  dir.Write(".answers", answers);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+    const int in = ::open(".answers", O_RDONLY);
+    const int out = ::open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) ::_exit(121);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execl(SGP4_PROGRAM_PATH, SGP4_PROGRAM_PATH, static_cast<char*>(nullptr));
+    ::_exit(122);
+  }
+  MeasuredRun run;
+  int status = 0;
+  struct rusage usage {};
+  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.max_rss_kb = usage.ru_maxrss;
+  }
+  return run;
+}
+
+// Deterministic bytes of every value, line ends included, except the
+// Ctrl-Z that would end the file early.
+std::string Garbage(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+    if (c == 26) c = 27;
+  }
+  return bytes;
+}
+
+TEST(BadFiles, AreReadToTheEndWithoutCrashOrNonFiniteOutput) {
+  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    int satellites_with_steps;  // blocks with all 291 lines; -1: any number
+  };
+  // Bytes that are no digits in a field make it read as 0: here the sign of
+  // the mean motion derivative and the node.
+  const std::string non_ascii1 = WithField(kLeo1, 34, "\xe9");
+  const std::string non_ascii2 = WithField(kLeo2, 18, "\xc3\xa9\xe2\x82\xac.66");
+  const Case cases[] = {
+      // A random line now and then holds a number in a field (a short
+      // second line ending in a digit where the mean motion begins).
+      {"binary garbage", Garbage(1 << 20, 1), -1},
+      {"garbage, then a good set", Garbage(1 << 16, 2) + "\n" + good, 1},
+      {"NUL bytes only", std::string(1 << 16, '\0'), 0},
+      {"Latin-1 and UTF-8 bytes in the fields", non_ascii1 + "\n" + non_ascii2 + "\n" + good, 2},
+      // The 2 MB line is kept to its start: all 1s, a B* of 1.1e11 that
+      // ends the set at its first step.
+      {"a first line of 2 MB before a good set",
+       std::string(2 << 20, '1') + "\n" + kLeo2 + "\n" + good, 1},
+      {"a set whose lines end in the middle of a field", kLeo1.substr(0, 30) + "\n" +
+                                                              kLeo2.substr(0, 40) + "\n" + good,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("sets.tle", c.file);
+    const ProgramRun run = RunInDir(dir, "i\nc\n72\nsets.tle\n");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string ephemeris = dir.Read("ephmall.out");
+    EXPECT_FALSE(HasNonFinite(ephemeris));
+    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \n") + 18)));
+    std::size_t with_steps = 0;
+    for (const std::size_t size : BlockSizes(CrLfLines(ephemeris))) {
+      EXPECT_GE(size, 2u);  // every set has its satellite and epoch lines
+      if (size == 291) ++with_steps;
+    }
+    if (c.satellites_with_steps >= 0) {
+      EXPECT_EQ(with_steps, static_cast<std::size_t>(c.satellites_with_steps));
+    }
+  }
+}
+
+TEST(BadFiles, AnEndlessLineKeepsMemoryFlat) {
+  // 64 MB without a line end: the reader keeps only the start of a line, so
+  // the run needs no more memory than one on a file of a few bytes.
+  ScratchDir small;
+  small.Write("sets.tle", "x\n");
+  const MeasuredRun baseline = RunMeasured(small, "i\nc\n72\nsets.tle\n");
+  ASSERT_EQ(baseline.exit_code, 0);
+
+  // Written in pieces: a forked child counts the test's own resident
+  // memory in its peak until it starts the program, so the test must not
+  // hold the line itself.
+  ScratchDir huge;
+  {
+    const std::string piece(1 << 20, '1');
+    std::ofstream out(huge.path() / "sets.tle", std::ios::binary);
+    for (int i = 0; i < 64; ++i) out << piece;
+  }
+  const MeasuredRun run = RunMeasured(huge, "i\nc\n72\nsets.tle\n");
+  ASSERT_EQ(run.exit_code, 0) << huge.Read(".errors");
+  EXPECT_EQ(huge.Read("ephmall.out"), "");
+  // Far below the 64 MB the line would take if it were kept.
+  EXPECT_LT(run.max_rss_kb - baseline.max_rss_kb, 16 * 1024);
+}
+
+// ---------------------------------------------------------------------------
+// Faults of files and the console. Each ends the run with its run-time error
+// number, a "Runtime error N: " line naming what failed, and never exit 0.
+
+// The program as a shell word.
+const std::string kProgram = std::string("'") + SGP4_PROGRAM_PATH + "'";
+
+// The usual redirections: answers in, console and errors to files.
+constexpr const char* kRedirections = " < .answers > .console 2> .errors";
+
+// Runs command through the shell in dir, with the answers in .answers; the
+// command sends the console to .console and .errors.
+ProgramRun RunShell(const ScratchDir& dir, const std::string& answers,
+                    const std::string& command) {
+  dir.Write(".answers", answers);
+  const int status = std::system(("cd '" + dir.path().string() + "' && " + command).c_str());
+  ProgramRun run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.console = dir.Read(".console");
+  run.errors = dir.Read(".errors");
+  return run;
+}
+
+void ExpectRunTimeError(const ProgramRun& run, int code, const std::string& named) {
+  EXPECT_EQ(run.exit_code, code);
+  EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(code) + ": ", 0), 0u)
+      << run.errors;
+  EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
+}
+
+TEST(IoFaults, ElementSetFileThatCannotBeRead) {
+  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
+  struct Case {
+    const char* what;
+    std::string file_name;  // as typed
+    void (*prepare)(const ScratchDir&);
+    int code;
+    bool output_created;  // the failure comes after the output files exist
+  };
+  const Case cases[] = {
+      // Reading the process's own memory at address 0 fails with EIO.
+      {"read error", "sets.tle",
+       [](const ScratchDir& d) {
+         std::filesystem::create_symlink("/proc/self/mem", d.path() / "sets.tle");
+       },
+       100, true},
+      {"a file used as a directory", "plain/sets.tle",
+       [](const ScratchDir& d) { d.Write("plain", "x"); }, 3, false},
+      {"a name longer than the system allows", std::string(300, 'n') + ".tle",
+       [](const ScratchDir&) {}, 3, false},
+      {"missing directory", "none/sets.tle", [](const ScratchDir&) {}, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    c.prepare(dir);
+    const ProgramRun run = RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", kProgram + kRedirections);
+    ExpectRunTimeError(run, c.code, "element-set file");
+    EXPECT_EQ(dir.Exists("ephmall.out"), c.output_created);
+  }
+}
+
+// The shell prefix under which file permissions hold: root reads and writes
+// anything, so it runs the program without the capabilities that let it.
+std::string WithoutPermissionOverride() {
+  if (::geteuid() != 0) return "";
+  return "setpriv --bounding-set=-dac_override,-dac_read_search ";
+}
+
+TEST(IoFaults, FilesWithoutPermission) {
+  if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "running as root without setpriv: permissions cannot be enforced";
+  }
+  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
+  {
+    SCOPED_TRACE("element-set file not readable");
+    ScratchDir dir;
+    dir.Write("sets.tle", good);
+    std::filesystem::permissions(dir.path() / "sets.tle", std::filesystem::perms::none);
+    const ProgramRun run = RunShell(dir, "i\nc\n72\nsets.tle\n",
+                                    WithoutPermissionOverride() + kProgram + kRedirections);
+    ExpectRunTimeError(run, 5, "sets.tle");
+  }
+  {
+    SCOPED_TRACE("working directory not writable");
+    ScratchDir dir;
+    std::filesystem::create_directory(dir.path() / "ro");
+    dir.Write("ro/sets.tle", good);
+    std::filesystem::permissions(dir.path() / "ro",
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::owner_exec);
+    const ProgramRun run =
+        RunShell(dir, "i\nc\n72\nsets.tle\n",
+                 "cd ro && " + WithoutPermissionOverride() + kProgram +
+                     " < ../.answers > ../.console 2> ../.errors");
+    ExpectRunTimeError(run, 5, "ephmall.out");
+  }
+}
+
+TEST(IoFaults, OutputFilesThatCannotBeCreated) {
+  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
+  {
+    SCOPED_TRACE("debug file name taken by a directory");
+    ScratchDir dir;
+    dir.Write("sets.tle", good);
+    std::filesystem::create_directory(dir.path() / "ephm.dbg");
+    ExpectRunTimeError(RunShell(dir, "i\nc\n72\nsets.tle\n", kProgram + kRedirections), 5,
+                       "ephm.dbg");
+  }
+  {
+    // Too few file descriptors for the three files. How many the runtime
+    // needs varies with the build, so the limit rises until the run
+    // succeeds: every run before must fail with error 4. The limit is set
+    // after the shell's redirections, which need descriptors of their own.
+    SCOPED_TRACE("too many open files");
+    ScratchDir dir;
+    dir.Write("sets.tle", good);
+    int failures = 0;
+    for (int limit = 5; limit <= 16; ++limit) {
+      SCOPED_TRACE(limit);
+      const ProgramRun run =
+          RunShell(dir, "i\nc\n72\nsets.tle\n",
+                   "sh -c 'ulimit -n " + std::to_string(limit) + " && exec \"$0\"' " + kProgram +
+                       kRedirections);
+      if (run.exit_code == 0) break;
+      ExpectRunTimeError(run, 4, "Too many open files");
+      ++failures;
+    }
+    EXPECT_GT(failures, 0);
+  }
+}
+
+TEST(IoFaults, ConsoleFaults) {
+  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
+  struct Case {
+    const char* what;
+    std::string answers;
+    std::string command;
+    int code;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"standard input closed", "", kProgram + " <&- > .console 2> .errors", 100,
+       "standard input"},
+      // The writer of a pipe ends after part of the answers.
+      {"a pipe that closes in the dialogue", "i\nc\n",
+       "cat .answers | " + kProgram + " > .console 2> .errors", 100, "standard input ended"},
+      {"a pipe that closes in a manual window", "i\nm\nm\n72\nsets.tle\n0 10",
+       "cat .answers | " + kProgram + " > .console 2> .errors", 100, "time step"},
+      {"console on a full disk", "i\nc\n72\nsets.tle\n",
+       kProgram + " < .answers > /dev/full 2> .errors", 101, "console"},
+      {"console closed", "i\nc\n72\nsets.tle\n", kProgram + " < .answers >&- 2> .errors", 101,
+       "console"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("sets.tle", good);
+    ExpectRunTimeError(RunShell(dir, c.answers, c.command), c.code, c.named);
   }
 }
 
