@@ -108,7 +108,7 @@ SetOutcome RunSet(const std::string& line1, const std::string& line2,
   Vector3 position, velocity;
   Propagate(model, obsmode, rec, 0.0L, position, velocity);
   outcome.epoch_code = rec.error_code;
-  outcome.all_finite = AllFinite({rec.semi_major_axis, rec.perigee_altitude,
+  outcome.all_finite = AllFinite({rec.epoch_julian_date, rec.semi_major_axis, rec.perigee_altitude,
                                   rec.apogee_altitude, position.x, position.y, position.z, position.magnitude,
                                   velocity.x, velocity.y, velocity.z, velocity.magnitude});
   for (long double t = -1440.0L; rec.error_code == 0 && t <= 1440.0L; t += 10.0L) {
@@ -180,6 +180,9 @@ std::vector<BadSet> BadSets() {
       // Epochs that are no dates: the calendar wraps, the orbit is sound.
       {"epoch day 1e4900", EpochDay(kLeo1, "      1e4900"), kLeo2, 0, 0},
       {"epoch day -1e9 geostationary", EpochDay(kGeo1, "-1.00000e+09"), kGeo2, 0, 0},
+      // Beyond -1.4e4927 days the time of day overflows 80 bits.
+      {"epoch day -1e4930", EpochDay(kLeo1, "     -1e4930"), kLeo2, 0, 0},
+      {"epoch day -1e4930 geostationary", EpochDay(kGeo1, "     -1e4930"), kGeo2, 0, 0},
   };
 }
 
@@ -197,6 +200,27 @@ TEST(BadElementSets, EndInAStepCodeWithFiniteNumbers) {
         EXPECT_FALSE(HasNonFinite(outcome.console)) << outcome.console;
       }
     }
+  }
+}
+
+TEST(BadDates, HaveAFiniteTimeOfDay) {
+  // Days and Julian dates so far out that the time-of-day products (x 86400)
+  // leave the 80-bit range.
+  for (const long double day_of_year : {-1.0e4930L, -1.4e4927L, 1.0e4930L, -1.1e4932L}) {
+    SCOPED_TRACE(static_cast<double>(day_of_year / 1e4900L));
+    std::int16_t month, day, hour, minute;
+    long double seconds = 0.0L, julian_date = 0.0L;
+    DayOfYearToDate(2026, day_of_year, month, day, hour, minute, seconds);
+    EXPECT_TRUE(std::isfinite(seconds));
+    JulianDate(2026, month, day, hour, minute, seconds, julian_date);
+    EXPECT_TRUE(std::isfinite(julian_date));
+  }
+  for (const long double julian_date : {-1.0e4929L, 6.9e4927L, -6.9e4927L}) {
+    SCOPED_TRACE(static_cast<double>(julian_date / 1e4900L));
+    std::int16_t year, month, day, hour, minute;
+    long double seconds = 0.0L;
+    JulianDateToCalendar(julian_date, year, month, day, hour, minute, seconds);
+    EXPECT_TRUE(std::isfinite(seconds));
   }
 }
 
@@ -254,6 +278,30 @@ TEST(BadElementSets, WholeProgramWritesEveryBlockWithFiniteNumbers) {
       }
       EXPECT_EQ(blocks[i], expected);
     }
+  }
+}
+
+TEST(BadWindows, VerificationWindowsAtTheEndsOfTheRangeWriteFiniteLines) {
+  // Windows of a few steps each, at times whose dates leave every calendar.
+  // The sets are not resonant: their steps take no time at any distance.
+  const char* const windows[] = {
+      "-1e4931 1e4931 1e4931",  // the first step's date overflows the time of day
+      "1e4000 2e4000 1e4000",   // t^2 overflows in the drag terms
+      "-1e30 1e30 5e29",
+  };
+  const std::string deep1 = testing::kDeepSpace.line1;
+  const std::string deep2 = testing::kDeepSpace.line2;
+  for (const char* window : windows) {
+    SCOPED_TRACE(window);
+    ScratchDir dir;
+    dir.Write("sets.tle", kLeo1 + "\n" + kLeo2 + " " + window + "\n" + deep1 + "\n" + deep2 +
+                              " " + window + "\n");
+    const ProgramRun run = RunInDir(dir, "i\nv\n72\nsets.tle\n");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::string ephemeris = dir.Read("ephmver.out");
+    EXPECT_FALSE(HasNonFinite(ephemeris));
+    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \n") + 18)));
+    EXPECT_EQ(BlockSizes(CrLfLines(ephemeris)).size(), 2u);
   }
 }
 
