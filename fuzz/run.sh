@@ -60,6 +60,6 @@ mkdir -p "$corpus" "$findings"
 # -max_len: far beyond a set of element sets with title lines; -timeout
 # (seconds) turns a hang into a finding. A single process (no -jobs):
 # the machine has two cores and other work to do.
-exec "$binary" "$corpus" "$root/fuzz/corpus/$target" \
+exec "$binary" "$corpus" "$root/fuzz/corpus/$target" -dict="$root/fuzz/tle.dict" \
   -max_total_time="$seconds" -max_len=4096 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$findings/"
