@@ -535,7 +535,9 @@ TEST(IoFaults, OutputFilesThatCannotBeCreated) {
     // Too few file descriptors for the three files. How many the runtime
     // needs varies with the build, so the limit rises until the run
     // succeeds: every run before must fail with error 4. The limit is set
-    // after the shell's redirections, which need descriptors of their own.
+    // after the shell's redirections, which need descriptors of their own,
+    // and after closing what the test runner may have left open below 10.
+    // The sanitizers need two free descriptors at start-up: hence 5.
     SCOPED_TRACE("too many open files");
     ScratchDir dir;
     dir.Write("sets.tle", good);
@@ -544,8 +546,8 @@ TEST(IoFaults, OutputFilesThatCannotBeCreated) {
       SCOPED_TRACE(limit);
       const ProgramRun run =
           RunShell(dir, "i\nc\n72\nsets.tle\n",
-                   "sh -c 'ulimit -n " + std::to_string(limit) + " && exec \"$0\"' " + kProgram +
-                       kRedirections);
+                   "sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n " +
+                       std::to_string(limit) + " && exec \"$0\"' " + kProgram + kRedirections);
       if (run.exit_code == 0) break;
       ExpectRunTimeError(run, 4, "Too many open files");
       ++failures;
