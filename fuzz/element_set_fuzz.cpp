@@ -51,7 +51,12 @@ void CheckFinite(const char* what, long double t, long double value) {
 void CheckState(long double t, const SatelliteRecord& rec, const Vector3& position,
                 const Vector3& velocity) {
   switch (rec.error_code) {
-    case 0: case 1: case 2: case 3: case 4: case 6:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
       break;
     default:
       Fail("unknown error code", t, rec.error_code);
@@ -71,8 +76,8 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
                    const Vector3& position, const Vector3& velocity) {
   long double p, a, ecc, incl, node, arg_perigee, true_anomaly, mean_anomaly, arg_latitude,
       true_longitude, lon_perigee;
-  sgp4::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee,
-                        true_anomaly, mean_anomaly, arg_latitude, true_longitude, lon_perigee);
+  sgp4::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee, true_anomaly,
+                        mean_anomaly, arg_latitude, true_longitude, lon_perigee);
   CheckFinite("semi-major axis", t, a);
   CheckFinite("eccentricity", t, ecc);
   CheckFinite("inclination", t, incl);
@@ -91,8 +96,7 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
 void CheckConsole(const std::string& text) {
   // The number formats write non-finite values as "Nan", "+Inf", "-Inf".
   if (text.find("Nan") != std::string::npos || text.find("Inf") != std::string::npos) {
-    std::fprintf(stderr, "element_set_fuzz: non-finite number on the console:\n%s\n",
-                 text.c_str());
+    std::fprintf(stderr, "element_set_fuzz: non-finite number on the console:\n%s\n", text.c_str());
     std::abort();
   }
 }
@@ -113,12 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   GravityModel model = GravityModel::Wgs72;
   char obsmode = 'i';
-  if (!options.empty()) model = static_cast<GravityModel>(static_cast<std::uint8_t>(options[0]) % 3);
+  if (!options.empty()) {
+    model = static_cast<GravityModel>(static_cast<std::uint8_t>(options[0]) % 3);
+  }
   if (options.size() > 1 && options[1] == 'a') obsmode = 'a';
 
   long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
-  sgp4::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4,
-                            j3_over_j2);
+  sgp4::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
 
   std::ostringstream console_text;
   std::ostream& previous = sgp4::SetConsoleStream(console_text);
@@ -132,6 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SatelliteRecord rec;
   long double start = kWindowStart, stop = kWindowStop, step = kWindowStep;
   sgp4::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec, console);
+
+  // The epoch dates every step line.
+  CheckFinite("epoch Julian date", 0.0L, rec.epoch_julian_date);
 
   Vector3 position, velocity;
   rec.time_since_epoch = 0.0L;

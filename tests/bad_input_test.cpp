@@ -12,7 +12,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,9 +111,10 @@ SetOutcome RunSet(const std::string& line1, const std::string& line2,
   Vector3 position, velocity;
   Propagate(model, obsmode, rec, 0.0L, position, velocity);
   outcome.epoch_code = rec.error_code;
-  outcome.all_finite = AllFinite({rec.epoch_julian_date, rec.semi_major_axis, rec.perigee_altitude,
-                                  rec.apogee_altitude, position.x, position.y, position.z, position.magnitude,
-                                  velocity.x, velocity.y, velocity.z, velocity.magnitude});
+  outcome.all_finite =
+      AllFinite({rec.epoch_julian_date, rec.semi_major_axis, rec.perigee_altitude,
+                 rec.apogee_altitude, position.x, position.y, position.z, position.magnitude,
+                 velocity.x, velocity.y, velocity.z, velocity.magnitude});
   for (long double t = -1440.0L; rec.error_code == 0 && t <= 1440.0L; t += 10.0L) {
     Propagate(model, obsmode, rec, t, position, velocity);
     long double p, a, ecc, incl, node, argp, nu, m, u, lon, lonp;
@@ -121,9 +125,8 @@ SetOutcome RunSet(const std::string& line1, const std::string& line2,
                          seconds);
     outcome.all_finite =
         outcome.all_finite &&
-        AllFinite({position.x, position.y, position.z, position.magnitude, velocity.x,
-                   velocity.y, velocity.z, velocity.magnitude, a, ecc, incl, node, argp, nu, m,
-                   seconds});
+        AllFinite({position.x, position.y, position.z, position.magnitude, velocity.x, velocity.y,
+                   velocity.z, velocity.magnitude, a, ecc, incl, node, argp, nu, m, seconds});
     if (rec.error_code != 0) {
       outcome.window_code = rec.error_code;
       outcome.failed_at = t;
@@ -294,8 +297,8 @@ TEST(BadWindows, VerificationWindowsAtTheEndsOfTheRangeWriteFiniteLines) {
   for (const char* window : windows) {
     SCOPED_TRACE(window);
     ScratchDir dir;
-    dir.Write("sets.tle", kLeo1 + "\n" + kLeo2 + " " + window + "\n" + deep1 + "\n" + deep2 +
-                              " " + window + "\n");
+    dir.Write("sets.tle", kLeo1 + "\n" + kLeo2 + " " + window + "\n" + deep1 + "\n" + deep2 + " " +
+                              window + "\n");
     const ProgramRun run = RunInDir(dir, "i\nv\n72\nsets.tle\n");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::string ephemeris = dir.Read("ephmver.out");
@@ -374,9 +377,8 @@ TEST(BadFiles, AreReadToTheEndWithoutCrashOrNonFiniteOutput) {
       // ends the set at its first step.
       {"a first line of 2 MB before a good set",
        std::string(2 << 20, '1') + "\n" + kLeo2 + "\n" + good, 1},
-      {"a set whose lines end in the middle of a field", kLeo1.substr(0, 30) + "\n" +
-                                                              kLeo2.substr(0, 40) + "\n" + good,
-       1},
+      {"a set whose lines end in the middle of a field",
+       kLeo1.substr(0, 30) + "\n" + kLeo2.substr(0, 40) + "\n" + good, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -434,8 +436,7 @@ constexpr const char* kRedirections = " < .answers > .console 2> .errors";
 
 // Runs command through the shell in dir, with the answers in .answers; the
 // command sends the console to .console and .errors.
-ProgramRun RunShell(const ScratchDir& dir, const std::string& answers,
-                    const std::string& command) {
+ProgramRun RunShell(const ScratchDir& dir, const std::string& answers, const std::string& command) {
   dir.Write(".answers", answers);
   const int status = std::system(("cd '" + dir.path().string() + "' && " + command).c_str());
   ProgramRun run;
@@ -447,13 +448,11 @@ ProgramRun RunShell(const ScratchDir& dir, const std::string& answers,
 
 void ExpectRunTimeError(const ProgramRun& run, int code, const std::string& named) {
   EXPECT_EQ(run.exit_code, code);
-  EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(code) + ": ", 0), 0u)
-      << run.errors;
+  EXPECT_EQ(run.errors.rfind("Runtime error " + std::to_string(code) + ": ", 0), 0u) << run.errors;
   EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
 }
 
 TEST(IoFaults, ElementSetFileThatCannotBeRead) {
-  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
   struct Case {
     const char* what;
     std::string file_name;  // as typed
@@ -478,7 +477,8 @@ TEST(IoFaults, ElementSetFileThatCannotBeRead) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     c.prepare(dir);
-    const ProgramRun run = RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", kProgram + kRedirections);
+    const ProgramRun run =
+        RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", kProgram + kRedirections);
     ExpectRunTimeError(run, c.code, "element-set file");
     EXPECT_EQ(dir.Exists("ephmall.out"), c.output_created);
   }
@@ -510,13 +510,11 @@ TEST(IoFaults, FilesWithoutPermission) {
     ScratchDir dir;
     std::filesystem::create_directory(dir.path() / "ro");
     dir.Write("ro/sets.tle", good);
-    std::filesystem::permissions(dir.path() / "ro",
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::owner_exec);
-    const ProgramRun run =
-        RunShell(dir, "i\nc\n72\nsets.tle\n",
-                 "cd ro && " + WithoutPermissionOverride() + kProgram +
-                     " < ../.answers > ../.console 2> ../.errors");
+    std::filesystem::permissions(
+        dir.path() / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const ProgramRun run = RunShell(dir, "i\nc\n72\nsets.tle\n",
+                                    "cd ro && " + WithoutPermissionOverride() + kProgram +
+                                        " < ../.answers > ../.console 2> ../.errors");
     ExpectRunTimeError(run, 5, "ephmall.out");
   }
 }
@@ -566,8 +564,7 @@ TEST(IoFaults, ConsoleFaults) {
     const char* named;
   };
   const Case cases[] = {
-      {"standard input closed", "", kProgram + " <&- > .console 2> .errors", 100,
-       "standard input"},
+      {"standard input closed", "", kProgram + " <&- > .console 2> .errors", 100, "standard input"},
       // The writer of a pipe ends after part of the answers.
       {"a pipe that closes in the dialogue", "i\nc\n",
        "cat .answers | " + kProgram + " > .console 2> .errors", 100, "standard input ended"},
