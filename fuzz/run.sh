@@ -54,6 +54,11 @@ if [ $# -gt 0 ]; then
   exec "$binary" "$@"
 fi
 
+# A whole-program input holds many element sets: let it reach -max_len at
+# once rather than grow towards it slowly.
+length_control=()
+[ "$target" = program_fuzz ] && length_control=(-len_control=0)
+
 corpus="$root/build-fuzz/corpus/$target"
 findings="$root/build-fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
@@ -62,4 +67,4 @@ mkdir -p "$corpus" "$findings"
 # the machine has two cores and other work to do.
 exec "$binary" "$corpus" "$root/fuzz/corpus/$target" -dict="$root/fuzz/tle.dict" \
   -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$findings/"
+  "${length_control[@]}" -print_final_stats=1 -artifact_prefix="$findings/"
