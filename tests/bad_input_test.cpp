@@ -151,6 +151,7 @@ std::vector<BadSet> BadSets() {
       // Mean motion: no orbit at all.
       {"mean motion 0", kLeo1, MeanMotion(kLeo2, " 0.00000000"), 2, -1},
       {"mean motion field cut off", kLeo1, kLeo2.substr(0, 52), 2, -1},
+      {"two empty lines", "", "", 2, -1},
       // ... where the reader's perigee altitude of a parabola takes 4/n^2.
       {"mean motion 0 at the parabola", kLeo1,
        Eccentricity(MeanMotion(kLeo2, " 0.00000000"), "9999999"), 2, -1},
@@ -242,7 +243,12 @@ std::vector<std::size_t> BlockSizes(const std::vector<std::string>& lines) {
 }
 
 TEST(BadElementSets, WholeProgramWritesEveryBlockWithFiniteNumbers) {
-  const std::vector<BadSet> sets = BadSets();
+  // The run loop skips blank lines where a first line is due: a set of two
+  // empty lines is no set in a file.
+  std::vector<BadSet> sets;
+  for (const BadSet& set : BadSets()) {
+    if (!set.line1.empty()) sets.push_back(set);
+  }
   std::string file;
   for (const BadSet& set : sets) file += set.line1 + "\n" + set.line2 + "\n";
   struct Dialogue {
