@@ -198,7 +198,7 @@ void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_195
 //           root of 1 - e^2), a positive mean motion (a negative one has no
 //           real power 2/3), and a Kozai semi-major axis (ke/n)^(2/3) that is
 //           a finite number above zero (it divides by its square; Power
-//           gives 0 for ratios up to 1e-11, that is above about 1e10
+//           gives 0 for ratios up to 1e-11, that is above about 7e9
 //           rad/min, and an infinity for subnormal mean motions). Anything
 //           else would fill every coefficient with NaN.
 bool HasEllipse(long double eccentricity, long double mean_motion, long double ke) {
@@ -238,8 +238,8 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   rec.time_since_epoch = 0.0L;
 
   // Elements that describe no ellipse are not initialised: the record keeps
-  // them with zero coefficients, and the step at the epoch reports the
-  // error (code 2 for the mean motion, 1 for the eccentricity).
+  // them with zero coefficients, and the step at the epoch fails (code 2
+  // for a mean motion that is not positive, 1 or 4 for the others).
   if (!HasEllipse(rec.eccentricity, rec.mean_motion, ke)) {
     FinishWithStepAtEpoch(model, obsmode, rec);
     return;
