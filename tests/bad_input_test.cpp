@@ -522,6 +522,8 @@ TEST(IoFaults, FilesWithoutPermission) {
                                     "cd ro && " + WithoutPermissionOverride() + kProgram +
                                         " < ../.answers > ../.console 2> ../.errors");
     ExpectRunTimeError(run, 5, "ephmall.out");
+    // Writable again, so that the scratch directory can be removed.
+    std::filesystem::permissions(dir.path() / "ro", std::filesystem::perms::owner_all);
   }
 }
 
