@@ -114,6 +114,12 @@ void DayOfYearToDate(std::int16_t year, long double day_of_year, std::int16_t& m
       }
     }
   }
+  // A day of the year beyond about -1.4e4927 takes the time-of-day products
+  // (x 86400 in all) past the 80-bit range, 1.19e4932: the seconds become
+  // -infinity (+infinity has been carried above). Such a day has no time of
+  // day; 0 seconds keeps the Julian dates formed from it finite. (A NaN day
+  // still gives NaN seconds.)
+  if (std::isinf(seconds)) seconds = 0.0L;
 }
 
 void JulianDate(std::int16_t year, std::int16_t month, std::int16_t day, std::int16_t hour,

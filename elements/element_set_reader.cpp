@@ -94,8 +94,11 @@ void ReadElementSet(GravityModel model, char obsmode, long double& window_start,
     rec.apogee_altitude = rec.semi_major_axis * (1.0L + rec.eccentricity) - 1.0L;
   } else {
     rec.apogee_altitude = kInfinite;
+    // A zero mean motion (or one whose square underflows) has no perigee:
+    // the marker stands in for the infinite 4 / n^2.
+    const long double four_over_n_sq = 4.0L / (rec.mean_motion * rec.mean_motion);
     rec.perigee_altitude =
-        2.0L * Power(4.0L / (rec.mean_motion * rec.mean_motion), kOneThird);
+        std::isfinite(four_over_n_sq) ? 2.0L * Power(four_over_n_sq, kOneThird) : kInfinite;
   }
 
   rec.epoch_day = RealField(line1, 21, 12);

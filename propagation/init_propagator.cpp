@@ -194,6 +194,32 @@ void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_195
       rec.res_int_mean_motion);
 }
 
+// HasEllipse
+// Given:    eccentricity; mean_motion (Kozai, rad/min); ke.
+// Returned: true for mean elements the un-Kozai step of InitCommon can take:
+//           an eccentricity of magnitude below 1 (it divides by the square
+//           root of 1 - e^2), a positive mean motion (a negative one has no
+//           real power 2/3), and a Kozai semi-major axis (ke/n)^(2/3) that is
+//           a finite number above zero (it divides by its square; Power
+//           gives 0 for ratios up to 1e-11, that is above about 7e9
+//           rad/min, and an infinity for subnormal mean motions). Anything
+//           else would fill every coefficient with NaN.
+bool HasEllipse(long double eccentricity, long double mean_motion, long double ke) {
+  if (!(mean_motion > 0.0L) || !(1.0L - eccentricity * eccentricity > 0.0L)) return false;
+  const long double kozai_axis = Power(ke / mean_motion, kTwoThirds);
+  return kozai_axis > 0.0L && std::isfinite(kozai_axis);
+}
+
+// FinishWithStepAtEpoch
+// Given:    rec, initialised.
+// Returned: rec's error code from one step to the epoch; init_flag 'n'.
+void FinishWithStepAtEpoch(GravityModel model, char obsmode, SatelliteRecord& rec) {
+  Vector3 position;
+  Vector3 velocity;
+  Propagate(model, obsmode, rec, 0.0L, position, velocity);
+  rec.init_flag = 'n';
+}
+
 }  // namespace
 
 void InitPropagator(GravityModel model, char obsmode, long double epoch_since_1950,
@@ -213,6 +239,14 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 
   rec.init_flag = 'y';
   rec.time_since_epoch = 0.0L;
+
+  // Elements that describe no ellipse are not initialised: the record keeps
+  // them with zero coefficients, and the step at the epoch fails (code 2
+  // for a mean motion that is not positive, 1 or 4 for the others).
+  if (!HasEllipse(rec.eccentricity, rec.mean_motion, ke)) {
+    FinishWithStepAtEpoch(model, obsmode, rec);
+    return;
+  }
 
   CommonInitValues common;
   InitCommon(model, obsmode, rec.eccentricity, epoch_since_1950, rec.inclination,
@@ -321,10 +355,7 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
     }
   }
 
-  Vector3 position;
-  Vector3 velocity;
-  Propagate(model, obsmode, rec, 0.0L, position, velocity);
-  rec.init_flag = 'n';
+  FinishWithStepAtEpoch(model, obsmode, rec);
 }
 
 }  // namespace sgp4

@@ -144,15 +144,23 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
                      rec.res_int_mean_motion, node, mean_motion_rate, n, &rec.resonance_memo);
   }
 
-  if (n <= 0.0L) {
-    // No semi-major axis belongs to a mean motion that is not positive: the
-    // step ends here rather than divide by zero.
+  if (!(n > 0.0L)) {
+    // No semi-major axis belongs to a mean motion that is not positive (or
+    // NaN, from a resonance integration gone wrong): the step ends here
+    // rather than divide by zero.
     rec.error_code = kStepMeanMotionNotPositive;
     ClearState(position, velocity);
     return;
   }
 
   const long double a = AxisFactor(rec.step_memo, ke, n) * drag_a * drag_a;
+  if (!std::isfinite(a)) {
+    // Drag coefficients that overflowed (a B* of absurd size) make the drag
+    // factor infinite, or NaN as infinity times t = 0: no semi-major axis.
+    rec.error_code = kStepEccentricityOrAxisOutOfRange;
+    ClearState(position, velocity);
+    return;
+  }
   n = ke / Power(a, 1.5L);
   e = e - drag_e;
 

@@ -21,6 +21,10 @@ constexpr long double kJulianDate1950 = 2433281.5L;
 //           set cleared, drag and secular coefficients, the near-Earth or
 //           deep-space decision, init_flag 'n', time_since_epoch 0 and
 //           error_code from one propagation step to time 0.
+// Notes:    elements that describe no ellipse (a mean motion that is not
+//           positive, |e| >= 1, a Kozai semi-major axis that is 0 or
+//           infinite in 80 bits) are stored with zero coefficients and not
+//           initialised; the step at the epoch reports them.
 void InitPropagator(GravityModel model, char obsmode, long double epoch_since_1950,
                     long double& drag_term, long double& eccentricity,
                     long double& argument_of_perigee, long double& inclination,
@@ -36,9 +40,10 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 // Notes:    codes 2, 1, 3, 4, 6 are tested in that order and a later code
 //           replaces an earlier one. Code 4 leaves position and velocity as
 //           they were; a step that cannot produce finite values (mean motion
-//           not positive, a perturbed eccentricity of exactly 1, degenerate
-//           coefficients) ends with a non-zero code and zero vectors, and so
-//           does a resonant orbit beyond kMaxResonantMinutes (code 1).
+//           not positive or NaN, a perturbed eccentricity of exactly 1, an
+//           infinite drag factor, degenerate coefficients) ends with a
+//           non-zero code and zero vectors, and so does a resonant orbit
+//           beyond kMaxResonantMinutes (code 1).
 void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
                Vector3& position, Vector3& velocity);
 

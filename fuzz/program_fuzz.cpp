@@ -1,0 +1,108 @@
+// Fuzz target: arbitrary bytes as the element-set file of a whole program
+// run, in process, with a fixed catalogue-run dialogue (window -1440 to 1440
+// minutes every 10): once with the improved mode and WGS-72, once with the
+// afspc mode and WGS-84.
+//
+// The run must end normally (exit code 0: the file exists and a catalogue
+// run reads no numbers from it), and neither the ephemeris nor the console
+// may show a non-finite number. Any violation aborts, so libFuzzer keeps the
+// input.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "driver/program.hpp"
+
+namespace {
+
+constexpr const char* kElementFile = "fuzz.tle";
+constexpr const char* kEphemerisFile = "ephmall.out";
+
+// The scratch directory the runs take place in, and the directory to return
+// to afterwards (libFuzzer writes its corpus and findings relative to it).
+char g_scratch_path[] = "/tmp/sgp4-program-fuzz-XXXXXX";
+int g_scratch_fd = -1;
+int g_home_fd = -1;
+
+[[noreturn]] void Fail(const std::string& what, const std::string& detail) {
+  std::fprintf(stderr, "program_fuzz: %s\n%s\n", what.c_str(), detail.c_str());
+  std::abort();
+}
+
+std::string ReadFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool HasNonFinite(std::string_view text) {
+  // The number formats write non-finite values as "Nan", "+Inf", "-Inf";
+  // look for any spelling.
+  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+    const char a = static_cast<char>(text[i] | 0x20);
+    const char b = static_cast<char>(text[i + 1] | 0x20);
+    const char c = static_cast<char>(text[i + 2] | 0x20);
+    if ((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f')) return true;
+  }
+  return false;
+}
+
+void RunOnce(const char* answers, std::string_view file) {
+  {
+    std::ofstream out(kElementFile, std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+  std::istringstream in(answers);
+  std::ostringstream console;
+  std::ostringstream errors;
+  const int exit_code = sgp4::RunProgram(in, console, errors);
+  if (exit_code != 0) {
+    Fail(std::string("exit code ") + std::to_string(exit_code) + " for \"" + answers + "\"",
+         errors.str());
+  }
+  // The prompts themselves contain "infilename": check what follows them.
+  const std::string text = console.str();
+  const std::string_view last_prompt = "Input infilename \n";
+  const std::size_t after = text.find(last_prompt);
+  if (after == std::string::npos) Fail("no file-name prompt", text);
+  if (HasNonFinite(std::string_view(text).substr(after + last_prompt.size()))) {
+    Fail("non-finite number on the console", text);
+  }
+  const std::string ephemeris = ReadFile(kEphemerisFile);
+  if (HasNonFinite(ephemeris)) Fail("non-finite number in the ephemeris", ephemeris);
+}
+
+// Removes the scratch directory and the files a run leaves in it.
+void RemoveScratch() {
+  for (const char* name : {kElementFile, kEphemerisFile, "ephm.dbg"}) {
+    ::unlinkat(g_scratch_fd, name, 0);
+  }
+  ::rmdir(g_scratch_path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (::mkdtemp(g_scratch_path) == nullptr) Fail("cannot create a scratch directory", "");
+  g_scratch_fd = ::open(g_scratch_path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  g_home_fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (g_scratch_fd < 0 || g_home_fd < 0) Fail("cannot open the scratch directory", g_scratch_path);
+  std::atexit(RemoveScratch);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  if (::fchdir(g_scratch_fd) != 0) Fail("cannot enter the scratch directory", "");
+  RunOnce("i\nc\n72\nfuzz.tle\n", file);
+  RunOnce("a\nc\n84\nfuzz.tle\n", file);
+  if (::fchdir(g_home_fd) != 0) Fail("cannot return from the scratch directory", "");
+  return 0;
+}
