@@ -39,11 +39,17 @@ seconds=$(echo "$wall" | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; els
 rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)
 lines=$(wc -l < ephmall.out)
 bytes=$(stat -c %s ephmall.out)
-copy_start=$(date +%s.%N)
-cp ephmall.out copy.out
-copy_end=$(date +%s.%N)
-copy=$(echo "$copy_start $copy_end" | awk '{printf "%.3f", $2 - $1}')
-rm -f copy.out
+# The copy's time varies with the page cache and write-back: take the
+# median of three.
+copies=()
+for _ in 1 2 3; do
+  copy_start=$(date +%s.%N)
+  cp ephmall.out copy.out
+  copy_end=$(date +%s.%N)
+  copies+=("$(echo "$copy_start $copy_end" | awk '{printf "%.3f", $2 - $1}')")
+  rm -f copy.out
+done
+copy=$(printf '%s\n' "${copies[@]}" | sort -n | sed -n 2p)
 
 echo "catalogue: $catalogue"
 printf 'lines %d, bytes %d\n' "$lines" "$bytes"

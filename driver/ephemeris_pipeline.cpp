@@ -1,6 +1,7 @@
 #include "driver/ephemeris_pipeline.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
@@ -16,7 +17,10 @@ namespace {
 constexpr int kSpinsBeforeSleep = 2000;
 // A sleeping side is woken once per this many jobs, not for every one: a
 // wake-up is a system call, dearer than writing a line.
-constexpr std::uint64_t kWakeBatch = 64;
+constexpr std::uint64_t kWakeBatch = 512;
+
+// Tells the processor this is a wait loop, so it spins gently.
+inline void SpinPause() { __builtin_ia32_pause(); }
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -59,19 +63,31 @@ EphemerisPipeline::~EphemerisPipeline() {
   }
 }
 
-void EphemerisPipeline::Push(const EphemerisJob& job) {
+EphemerisJob& EphemerisPipeline::NextSlot() {
   const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
   int spins = 0;
   for (;;) {
     if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
     const std::uint64_t taken = written_.load(std::memory_order_acquire);
     if (index - taken < kCapacity) break;
-    if (++spins < kSpinsBeforeSleep) continue;
+    if (++spins < kSpinsBeforeSleep) {
+      SpinPause();
+      continue;
+    }
     written_.wait(taken, std::memory_order_acquire);
   }
-  ring_[index % kCapacity] = job;
+  return ring_[index % kCapacity];
+}
+
+void EphemerisPipeline::Publish(EphemerisJob::Kind kind) {
+  const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
   pushed_.store(index + 1, std::memory_order_release);
-  if ((index + 1) % kWakeBatch == 0 || job.kind == EphemerisJob::kStop) pushed_.notify_one();
+  if ((index + 1) % kWakeBatch == 0 || kind == EphemerisJob::kStop) pushed_.notify_one();
+}
+
+void EphemerisPipeline::Push(const EphemerisJob& job) {
+  NextSlot() = job;
+  Publish(job.kind);
 }
 
 void EphemerisPipeline::Satellite(std::int32_t satellite_number) {
@@ -93,13 +109,15 @@ void EphemerisPipeline::Epoch(long double time, const Vector3& position,
 
 void EphemerisPipeline::Step(long double time, const Vector3& position, const Vector3& velocity,
                              long double julian_date) {
-  EphemerisJob job{};
+  // Filled in place, and the reals copied as bytes: the x87 would load and
+  // store each 80-bit value one at a time.
+  EphemerisJob& job = NextSlot();
   job.kind = EphemerisJob::kStep;
-  job.time = time;
-  job.position = position;
-  job.velocity = velocity;
-  job.julian_date = julian_date;
-  Push(job);
+  std::memcpy(&job.time, &time, sizeof time);
+  std::memcpy(&job.position, &position, sizeof position);
+  std::memcpy(&job.velocity, &velocity, sizeof velocity);
+  std::memcpy(&job.julian_date, &julian_date, sizeof julian_date);
+  Publish(job.kind);
 }
 
 void EphemerisPipeline::Finish() {
@@ -125,7 +143,11 @@ void EphemerisPipeline::WriterLoop() {
       std::uint64_t available = pushed_.load(std::memory_order_acquire);
       int spins = 0;
       while (available == index) {
-        if (++spins >= kSpinsBeforeSleep) pushed_.wait(available, std::memory_order_acquire);
+        if (++spins >= kSpinsBeforeSleep) {
+          pushed_.wait(available, std::memory_order_acquire);
+        } else {
+          SpinPause();
+        }
         available = pushed_.load(std::memory_order_acquire);
       }
       for (; index < available; ++index) {

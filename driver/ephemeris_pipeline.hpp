@@ -53,6 +53,10 @@ struct EphemerisPipeline {
   static constexpr std::uint64_t kCapacity = 4096;
 
   void Push(const EphemerisJob& job);
+  // The free slot the next job goes to (waits while the ring is full), and
+  // handing it over once filled.
+  EphemerisJob& NextSlot();
+  void Publish(EphemerisJob::Kind kind);
   void WriterLoop();
 
   OutputFile& file_;

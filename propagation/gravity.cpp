@@ -28,11 +28,6 @@ long double DerivedKe(long double radius, long double mu) {
   return 60.0L / SquareRoot(radius * radius * radius / mu);
 }
 
-// The eight constants of one set.
-struct GravitySet {
-  long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
-};
-
 // ComputeSet
 // Given:    model, one of the three sets.
 // Returned: its constants; ke of the current sets is derived from mu and
@@ -72,28 +67,13 @@ GravitySet ComputeSet(GravityModel model) {
 
 }  // namespace
 
-void GetGravityConstants(GravityModel model, long double& minutes_per_unit, long double& mu,
-                         long double& earth_radius, long double& ke, long double& j2,
-                         long double& j3, long double& j4, long double& j3_over_j2) {
-  // Every caller, the propagation step included, asks for a set each time;
-  // the values are the same every time, so they are worked out once.
+const GravitySet* GravitySets() {
   static const GravitySet kSets[] = {ComputeSet(GravityModel::Wgs72Old),
                                      ComputeSet(GravityModel::Wgs72),
                                      ComputeSet(GravityModel::Wgs84)};
-  const auto index = static_cast<std::size_t>(model);
-  if (index >= sizeof(kSets) / sizeof(kSets[0])) {
-    ConsoleWriteLine("unknown gravity option ");
-    return;
-  }
-  const GravitySet& set = kSets[index];
-  minutes_per_unit = set.minutes_per_unit;
-  mu = set.mu;
-  earth_radius = set.earth_radius;
-  ke = set.ke;
-  j2 = set.j2;
-  j3 = set.j3;
-  j4 = set.j4;
-  j3_over_j2 = set.j3_over_j2;
+  return kSets;
 }
+
+void ReportUnknownGravityModel() { ConsoleWriteLine("unknown gravity option "); }
 
 }  // namespace sgp4

@@ -98,7 +98,8 @@ SetOutcome RunSet(const std::string& line1, const std::string& line2,
                   GravityModel model = GravityModel::Wgs72, char obsmode = 'i') {
   SetOutcome outcome;
   testing::ConsoleCapture console;
-  long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
+  long double minutes_per_unit = 0, mu = 0, earth_radius = 0, ke = 0, j2 = 0, j3 = 0, j4 = 0,
+              j3_over_j2 = 0;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
   // Read as a verification run would: the reader and the initialisation
   // write to the captured console too.
