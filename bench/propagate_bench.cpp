@@ -56,3 +56,22 @@ BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_one_day_resonance,
 BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_half_day_resonance,
                   "1 14129U 83058B   26077.56028265  .00000122  00000+0  00000+0 0  9990",
                   "2 14129  25.9170 234.7574 6043564  90.5700 334.5381  2.05871844293622");
+
+namespace {
+
+// Reading and initialising one element set (once per satellite of a run).
+void ReadAndInitialise(benchmark::State& state, const char* line1, const char* line2) {
+  for (auto _ : state) {
+    SatelliteRecord rec = RecordFromLines(line1, line2);
+    benchmark::DoNotOptimize(rec.error_code);
+  }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(ReadAndInitialise, near_earth,
+                  "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
+                  "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057");
+BENCHMARK_CAPTURE(ReadAndInitialise, deep_space_half_day_resonance,
+                  "1 14129U 83058B   26077.56028265  .00000122  00000+0  00000+0 0  9990",
+                  "2 14129  25.9170 234.7574 6043564  90.5700 334.5381  2.05871844293622");

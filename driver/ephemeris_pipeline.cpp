@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
+#include <utility>
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
 #include "driver/ephemeris_writer.hpp"
+#include "text/console.hpp"
+#include "text/io_error.hpp"
 
 namespace sgp4 {
 
@@ -27,15 +31,17 @@ inline void SpinPause() { __builtin_ia32_pause(); }
 long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
 
 // WriteStep
-// Given:    job, a step; mu, km^3/s^2.
+// Given:    time (minutes), position (km), velocity (km/s) and julian_date of
+//           a step; mu, km^3/s^2.
 // Returned: its line, with the classical elements and calendar date, in file.
-void WriteStep(OutputFile& file, const EphemerisJob& job, long double mu) {
+void WriteStep(OutputFile& file, long double time, const Vector3& position,
+               const Vector3& velocity, long double julian_date, long double mu) {
   StepCalendar calendar;
-  JulianDateToCalendar(job.julian_date, calendar.year, calendar.month, calendar.day,
-                       calendar.hour, calendar.minute, calendar.seconds);
+  JulianDateToCalendar(julian_date, calendar.year, calendar.month, calendar.day, calendar.hour,
+                       calendar.minute, calendar.seconds);
   long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
   StepElements el;
-  StateToElements(job.position, job.velocity, mu, p, el.semi_major_axis, el.eccentricity,
+  StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
                   el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
                   el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
   el.semi_major_axis = Printable(el.semi_major_axis);
@@ -45,13 +51,39 @@ void WriteStep(OutputFile& file, const EphemerisJob& job, long double mu) {
   el.argument_of_perigee = Printable(el.argument_of_perigee);
   el.true_anomaly = Printable(el.true_anomaly);
   el.mean_anomaly = Printable(el.mean_anomaly);
-  WriteStepLine(file, job.time, job.position, job.velocity, el, calendar);
+  WriteStepLine(file, time, position, velocity, el, calendar);
+}
+
+// Where the writer sends the steps of a satellite it steps itself.
+struct DirectSteps {
+  OutputFile* file;
+  long double mu;
+};
+
+void WriteStepDirectly(void* context, long double time, const Vector3& position,
+                       const Vector3& velocity, long double julian_date) {
+  const DirectSteps& direct = *static_cast<const DirectSteps*>(context);
+  WriteStep(*direct.file, time, position, velocity, julian_date, direct.mu);
+}
+
+// Frees what a job owns.
+void Release(EphemerisJob& job) {
+  if (job.kind == EphemerisJob::kConsole) delete job.text;
+  if (job.kind == EphemerisJob::kTask) delete job.task;
+  job.text = nullptr;
+  job.task = nullptr;
 }
 
 }  // namespace
 
-EphemerisPipeline::EphemerisPipeline(OutputFile& file, long double mu)
-    : file_(file), mu_(mu), ring_(new EphemerisJob[kCapacity]) {
+EphemerisPipeline::EphemerisPipeline(OutputFile& file, long double mu, std::ostream& console,
+                                     GravityModel model, char obsmode)
+    : file_(file),
+      mu_(mu),
+      console_(console),
+      model_(model),
+      obsmode_(obsmode),
+      ring_(new EphemerisJob[kCapacity]) {
   writer_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -65,10 +97,13 @@ EphemerisPipeline::~EphemerisPipeline() {
 
 EphemerisJob& EphemerisPipeline::NextSlot() {
   const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
+  // Room by the last look at the writer's counter: no need to look again.
+  if (index - known_written_ < kCapacity) return ring_[index % kCapacity];
   int spins = 0;
   for (;;) {
     if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
     const std::uint64_t taken = written_.load(std::memory_order_acquire);
+    known_written_ = taken;
     if (index - taken < kCapacity) break;
     if (++spins < kSpinsBeforeSleep) {
       SpinPause();
@@ -80,9 +115,18 @@ EphemerisJob& EphemerisPipeline::NextSlot() {
 }
 
 void EphemerisPipeline::Publish(EphemerisJob::Kind kind) {
+  // A write error is looked for once per wake batch, and when the ring
+  // is full (NextSlot).
   const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
+  if ((index + 1) % kWakeBatch == 0 && failed_.load(std::memory_order_acquire)) {
+    std::rethrow_exception(error_);
+  }
   pushed_.store(index + 1, std::memory_order_release);
-  if ((index + 1) % kWakeBatch == 0 || kind == EphemerisJob::kStop) pushed_.notify_one();
+  // Work the run loop may wait for is announced at once.
+  if ((index + 1) % kWakeBatch == 0 || kind == EphemerisJob::kStop ||
+      kind == EphemerisJob::kTask) {
+    pushed_.notify_one();
+  }
 }
 
 void EphemerisPipeline::Push(const EphemerisJob& job) {
@@ -120,6 +164,47 @@ void EphemerisPipeline::Step(long double time, const Vector3& position, const Ve
   Publish(job.kind);
 }
 
+void EphemerisPipeline::Console(std::string text) {
+  EphemerisJob& slot = NextSlot();
+  slot = EphemerisJob{};
+  slot.kind = EphemerisJob::kConsole;
+  slot.text = new std::string(std::move(text));
+  Publish(slot.kind);
+}
+
+void EphemerisPipeline::StepSatellite(const SatelliteTask& task) {
+  EphemerisJob& slot = NextSlot();
+  slot = EphemerisJob{};
+  slot.kind = EphemerisJob::kTask;
+  slot.task = new SatelliteTask(task);
+  last_task_ = pushed_.load(std::memory_order_relaxed) + 1;
+  Publish(slot.kind);
+}
+
+std::uint64_t EphemerisPipeline::Backlog() const {
+  return pushed_.load(std::memory_order_relaxed) - written_.load(std::memory_order_acquire);
+}
+
+void EphemerisPipeline::WaitUntilTaken(std::uint64_t count) {
+  int spins = 0;
+  for (;;) {
+    if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
+    const std::uint64_t taken = written_.load(std::memory_order_acquire);
+    if (taken >= count) return;
+    if (++spins < kSpinsBeforeSleep) {
+      SpinPause();
+      continue;
+    }
+    written_.wait(taken, std::memory_order_acquire);
+  }
+}
+
+void EphemerisPipeline::LastStepState(Vector3& position, Vector3& velocity) {
+  WaitUntilTaken(last_task_);
+  position = last_position_;
+  velocity = last_velocity_;
+}
+
 void EphemerisPipeline::Finish() {
   if (finished_) return;
   finished_ = true;
@@ -133,10 +218,15 @@ void EphemerisPipeline::Finish() {
     }
   }
   writer_.join();
+  // Jobs the writer never reached (it failed) still own their payloads.
+  for (std::uint64_t index = done_; index < pushed_.load(std::memory_order_relaxed); ++index) {
+    Release(ring_[index % kCapacity]);
+  }
   if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
 }
 
 void EphemerisPipeline::WriterLoop() {
+  SetConsoleStream(console_);
   std::uint64_t index = 0;
   try {
     for (;;) {
@@ -151,7 +241,8 @@ void EphemerisPipeline::WriterLoop() {
         available = pushed_.load(std::memory_order_acquire);
       }
       for (; index < available; ++index) {
-        const EphemerisJob& job = ring_[index % kCapacity];
+        EphemerisJob& job = ring_[index % kCapacity];
+        bool wake = (index + 1) % kWakeBatch == 0;
         switch (job.kind) {
           case EphemerisJob::kSatellite:
             WriteSatelliteLine(file_, job.satellite_number);
@@ -160,21 +251,45 @@ void EphemerisPipeline::WriterLoop() {
             WriteEpochLine(file_, job.time, job.position, job.velocity);
             break;
           case EphemerisJob::kStep:
-            WriteStep(file_, job, mu_);
+            WriteStep(file_, job.time, job.position, job.velocity, job.julian_date, mu_);
             break;
+          case EphemerisJob::kConsole:
+            console_ << *job.text;
+            Release(job);
+            if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+            break;
+          case EphemerisJob::kTask: {
+            SatelliteTask& task = *job.task;
+            DirectSteps direct{&file_, mu_};
+            StepThroughWindow(model_, obsmode_, task.window, task.rec, task.position,
+                              task.velocity, StepSink{&WriteStepDirectly, &direct});
+            if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+            last_position_ = task.position;
+            last_velocity_ = task.velocity;
+            Release(job);
+            wake = true;  // the run loop may be waiting for this satellite
+            break;
+          }
           case EphemerisJob::kStop:
+            done_ = index + 1;
             written_.store(index + 1, std::memory_order_release);
             written_.notify_one();
             return;
         }
-        written_.store(index + 1, std::memory_order_release);
-        if ((index + 1) % kWakeBatch == 0) written_.notify_one();
+        // The run loop needs the count only when the ring fills, or when it
+        // waits for a satellite: it is published once per batch.
+        if (wake) {
+          written_.store(index + 1, std::memory_order_release);
+          written_.notify_one();
+        }
       }
+      written_.store(index, std::memory_order_release);
     }
   } catch (...) {
+    done_ = index;
     error_ = std::current_exception();
     failed_.store(true, std::memory_order_release);
-    // Change the counter a waiting producer sleeps on, so that it wakes and
+    // Change the counter a waiting run loop sleeps on, so that it wakes and
     // sees the failure.
     written_.fetch_add(1, std::memory_order_release);
     written_.notify_all();

@@ -1,70 +1,113 @@
-// Hands the ephemeris lines to a writer thread.
+// Hands the ephemeris lines, and in non-interactive runs whole satellites
+// and the console text, to a writer thread.
 //
 // The run loop propagates; turning each state into classical elements, a
 // calendar date and text, and writing the file, is done on a second thread,
-// so the two halves of the work overlap on two processors. The lines reach
-// the file in the order they were handed over, and the writer uses only pure
-// functions of what it is given, so the file is the same byte for byte as if
-// one thread had done everything. The console stays with the calling thread.
+// so the two halves of the work overlap on two processors. When the writer
+// has little left to do, the run loop can also hand it a whole satellite to
+// step, so that neither thread waits for the other. Everything reaches the
+// file, and the console, in the order it was handed over, and the work is
+// the same arithmetic whichever thread does it, so the output is the same
+// byte for byte as if one thread had done everything.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <iosfwd>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "astro/math.hpp"
 #include "driver/output_file.hpp"
+#include "driver/stepping.hpp"
+#include "propagation/gravity.hpp"
+#include "propagation/satellite_record.hpp"
 
 namespace sgp4 {
 
-// One line to write: its kind and what it is made from.
+// A satellite handed over to be stepped by the writer.
+struct SatelliteTask {
+  SatelliteRecord rec;  // initialised and propagated to the epoch
+  RunWindow window;
+  Vector3 position;  // as the epoch step left them
+  Vector3 velocity;
+};
+
+// One piece of work for the writer: a line and what it is made from, a
+// console text, or a satellite to step.
 struct EphemerisJob {
-  enum Kind : std::uint8_t { kSatellite, kEpoch, kStep, kStop } kind;
+  enum Kind : std::uint8_t { kSatellite, kEpoch, kStep, kConsole, kTask, kStop } kind;
   std::int32_t satellite_number;
   long double time;  // minutes since epoch
   Vector3 position;  // km
   Vector3 velocity;  // km/s
   long double julian_date;  // of a step
+  std::string* text;    // kConsole: owned by the job
+  SatelliteTask* task;  // kTask: owned by the job
 };
 
 struct EphemerisPipeline {
-  // Starts the writer thread on file, with mu (km^3/s^2) for the elements.
-  EphemerisPipeline(OutputFile& file, long double mu);
+  // Starts the writer thread on file, with mu (km^3/s^2) for the elements;
+  // console is where console texts and the console lines of handed-over
+  // satellites go; model and obsmode are the run's, for stepping.
+  EphemerisPipeline(OutputFile& file, long double mu, std::ostream& console, GravityModel model,
+                    char obsmode);
   // Finishes (see Finish) if that has not happened; errors are dropped here.
   ~EphemerisPipeline();
   EphemerisPipeline(const EphemerisPipeline&) = delete;
   EphemerisPipeline& operator=(const EphemerisPipeline&) = delete;
 
-  // Queue a satellite, epoch or step line. A write error the writer met
-  // earlier is raised here (as the IoError it was).
+  // Queue a satellite, epoch or step line, a console text, or a satellite
+  // to step. A write error the writer met earlier is raised here (as the
+  // IoError it was).
   void Satellite(std::int32_t satellite_number);
   void Epoch(long double time, const Vector3& position, const Vector3& velocity);
   void Step(long double time, const Vector3& position, const Vector3& velocity,
             long double julian_date);
+  void Console(std::string text);
+  void StepSatellite(const SatelliteTask& task);
 
-  // Waits until every queued line is written and the writer has stopped;
-  // raises a write error it met.
+  // Jobs queued and not yet taken by the writer.
+  std::uint64_t Backlog() const;
+
+  // LastStepState
+  // Returned: the position and velocity the last satellite handed over was
+  //           left with, once the writer has stepped it (waits for that).
+  void LastStepState(Vector3& position, Vector3& velocity);
+
+  // Waits until every queued job is done and the writer has stopped; raises
+  // a write error it met.
   void Finish();
 
  private:
   // Jobs in flight at most: a few hundred kilobytes, whatever the run's size.
   static constexpr std::uint64_t kCapacity = 4096;
 
-  void Push(const EphemerisJob& job);
-  // The free slot the next job goes to (waits while the ring is full), and
-  // handing it over once filled.
   EphemerisJob& NextSlot();
   void Publish(EphemerisJob::Kind kind);
+  void Push(const EphemerisJob& job);
   void WriterLoop();
+  void WaitUntilTaken(std::uint64_t count);
 
   OutputFile& file_;
   long double mu_;
+  std::ostream& console_;
+  GravityModel model_;
+  char obsmode_;
   std::unique_ptr<EphemerisJob[]> ring_;
-  std::atomic<std::uint64_t> pushed_{0};   // jobs handed over
-  std::atomic<std::uint64_t> written_{0};  // jobs taken by the writer
-  std::atomic<bool> failed_{false};
+  // The two counters live on cache lines of their own: each is written by
+  // one thread only, and sharing a line would move it between the two
+  // processors at every job.
+  alignas(64) std::atomic<std::uint64_t> pushed_{0};   // jobs handed over
+  alignas(64) std::atomic<std::uint64_t> written_{0};  // jobs done by the writer
+  alignas(64) std::uint64_t known_written_ = 0;  // run loop's last look at written_
+  std::uint64_t last_task_ = 0;            // number of the last task job, plus one
+  Vector3 last_position_;                  // left by the last task (writer's)
+  Vector3 last_velocity_;
+  std::uint64_t done_ = 0;  // jobs the writer finished; read after it stopped
+  alignas(64) std::atomic<bool> failed_{false};
   std::exception_ptr error_;
   std::thread writer_;
   bool finished_ = false;

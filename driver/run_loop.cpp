@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "driver/ephemeris_pipeline.hpp"
+#include "driver/stepping.hpp"
 #include "elements/element_set_reader.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
@@ -18,14 +20,10 @@ namespace sgp4 {
 
 namespace {
 
-constexpr long double kMinutesPerDay = 1440.0L;
-// A window start within this of the epoch (minutes) counts as the epoch,
-// whose line is already written: stepping then begins one step after it.
-constexpr long double kEpochTolerance = 1.0e-8L;
-// A window of more steps than this for one satellite (over 2 GB of lines)
-// is refused rather than written: only a garbled or mistyped window asks
-// for it, and it would run for hours.
-constexpr long double kMaxStepsPerSatellite = 1.0e7L;
+// When the writer has fewer jobs than this left, the next satellite is
+// handed to it whole, so that it is not left idle (about a tenth of a
+// millisecond of its work).
+constexpr std::uint64_t kHandOverBacklog = 64;
 // The verification window follows column 70 of the second line (column 70
 // itself is a separator).
 constexpr std::size_t kWindowColumn = 70;
@@ -72,63 +70,29 @@ void ReadVerificationWindow(std::string_view line2, long double& window_start,
   }
 }
 
-void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
-  ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
-                   "*** code = " + FormatInteger(error_code, 3));
-}
-
-void WriteWindowErrorLine(long double window_step) {
-  ConsoleWriteLine("*** Error: time step" + FormatScientific(window_step, 23) +
-                   " minutes never reaches the stop time; no steps for this satellite");
-}
-
-void WriteTooManyStepsLine(long double steps) {
-  ConsoleWriteLine("*** Error: window of" + FormatScientific(steps, 23) +
-                   " steps is more than 10000000; no steps for this satellite");
-}
-
 void CheckConsole() {
   if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
 }
 
-// StepThroughWindow
-// Given:    model, obsmode; the run window (minutes); rec,
-//           initialised and propagated to the epoch; position, velocity.
-// Returned: a step line per time step handed to the pipeline, from the
-//           window start to its stop, until a step fails (reported on the
-//           console).
-void StepThroughWindow(GravityModel model, char obsmode, long double window_start,
-                       long double window_stop, long double window_step, SatelliteRecord& rec,
-                       Vector3& position, Vector3& velocity, EphemerisPipeline& pipeline) {
-  // The first step lands on the window start; a start at the epoch, whose
-  // line is already written, steps from it.
-  long double step_time = window_start;
-  if (std::fabs(window_start) > kEpochTolerance) step_time = step_time - window_step;
+void QueueStep(void* context, long double time, const Vector3& position,
+               const Vector3& velocity, long double julian_date) {
+  static_cast<EphemerisPipeline*>(context)->Step(time, position, velocity, julian_date);
+}
 
-  if (rec.error_code == kStepOk && step_time < window_stop && window_step > 0.0L) {
-    const long double steps = (window_stop - step_time) / window_step;
-    if (steps > kMaxStepsPerSatellite) {
-      WriteTooManyStepsLine(steps);
-      return;
-    }
-  }
+// Sends the calling thread's console lines to stream while it lives.
+struct ConsoleRedirect {
+  explicit ConsoleRedirect(std::ostream& stream) : previous(SetConsoleStream(stream)) {}
+  ~ConsoleRedirect() { SetConsoleStream(previous); }
+  ConsoleRedirect(const ConsoleRedirect&) = delete;
+  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+  std::ostream& previous;
+};
 
-  while (step_time < window_stop && rec.error_code == kStepOk) {
-    long double next = step_time + window_step;
-    // A step that is zero, negative, or too small to change the time would
-    // never reach the stop time.
-    if (!(next > step_time)) {
-      WriteWindowErrorLine(window_step);
-      return;
-    }
-    if (next > window_stop) next = window_stop;
-    step_time = next;
-
-    Propagate(model, obsmode, rec, step_time, position, velocity);
-    if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
-    const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
-    pipeline.Step(step_time, position, velocity, step_jd);
-  }
+// Hands the console text gathered so far to the pipeline, in its turn.
+void HandOverConsoleText(std::ostringstream& pending, EphemerisPipeline& pipeline) {
+  if (pending.tellp() <= 0) return;
+  pipeline.Console(pending.str());
+  pending.str("");
 }
 
 }  // namespace
@@ -140,11 +104,21 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
 
-  EphemerisPipeline pipeline(ephemeris, mu);
+  // A verification or catalogue run asks nothing while it works through the
+  // file, so each satellite's console text can travel with its lines and
+  // the writer can step whole satellites too. A manual run keeps its console
+  // lines in step with its questions.
+  const bool hand_over = settings.run_type == 'v' || settings.run_type == 'c';
+  std::ostream& console_out = ConsoleStream();
+  std::ostringstream pending;
+  const ConsoleRedirect redirect(hand_over ? static_cast<std::ostream&>(pending) : console_out);
+  EphemerisPipeline pipeline(ephemeris, mu, console_out, model, settings.obsmode);
+
   SatelliteRecord rec;
   long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;
   Vector3 position, velocity;
   std::string line1, line2;
+  bool last_handed_over = false;
 
   while (!AtEnd(elements)) {
     ReadLine(elements, line1);
@@ -164,12 +138,30 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
 
     rec.time_since_epoch = 0.0L;
     Propagate(model, settings.obsmode, rec, 0.0L, position, velocity);
+    if (rec.error_code == kStepNegativeSemiLatusRectum && last_handed_over) {
+      // This step leaves the vectors as they were: as the last step of the
+      // satellite before left them, on the writer's side.
+      pipeline.LastStepState(position, velocity);
+    }
     pipeline.Epoch(rec.time_since_epoch, position, velocity);
 
-    StepThroughWindow(model, settings.obsmode, window_start, window_stop, window_step, rec,
-                      position, velocity, pipeline);
-    CheckConsole();
+    const RunWindow window{window_start, window_stop, window_step};
+    if (hand_over && pipeline.Backlog() < kHandOverBacklog) {
+      HandOverConsoleText(pending, pipeline);
+      pipeline.StepSatellite(SatelliteTask{rec, window, position, velocity});
+      last_handed_over = true;
+    } else {
+      StepThroughWindow(model, settings.obsmode, window, rec, position, velocity,
+                        StepSink{&QueueStep, &pipeline});
+      last_handed_over = false;
+      if (hand_over) {
+        HandOverConsoleText(pending, pipeline);
+      } else {
+        CheckConsole();
+      }
+    }
   }
+  HandOverConsoleText(pending, pipeline);
   pipeline.Finish();
 }
 

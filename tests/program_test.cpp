@@ -209,6 +209,52 @@ TEST(Program, FailedStepIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(lines.size() - next_satellite, 4u);
 }
 
+TEST(Program, ConsoleLinesKeepTheOrderOfTheSatellites) {
+  // Each satellite's echo comes before its failure line, and both before
+  // the next satellite's echo, however the work is shared out.
+  const std::string sunk2 = "2 00900  90.2170  69.6682 3000000 200.0471 222.5878 13.76510242 59057";
+  std::string sets;
+  for (int i = 0; i < 6; ++i) {
+    sets += kLine1 + "\n" + sunk2 + " 0 120 1\n" + kDeep1 + "\n" + kDeep2 + " 0 2000 1\n";
+  }
+  ScratchDir dir;
+  dir.Write("sets.tle", sets);
+  const ProgramRun run = RunInDir(dir, VerificationAnswers());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::string after_prompts = run.console.substr(run.console.find("\n") + 1);
+  const std::regex one_pair(
+      R"(   900\n\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\n 26857\n)");
+  std::string rest = after_prompts;
+  int pairs = 0;
+  std::smatch match;
+  while (std::regex_search(rest, match, one_pair) && match.position() == 0) {
+    rest = match.suffix();
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, 6) << run.console;
+  EXPECT_EQ(rest, "");
+}
+
+TEST(Program, VerificationRunEqualsTheSameWindowsTypedIn) {
+  // The same sets and windows as a verification run and as a manual run
+  // ('V') give the same ephemeris, including a set whose step at the epoch
+  // fails with code 4 and so shows the vectors the set before left.
+  const std::string parabolic2 =
+      "2 00900  45.0000  69.6682 9999999 200.0471 222.5878 13.76510242 59057";
+  const std::string sets = kLine1 + "\n" + kLine2 + " 0 30 10\n" + kLine1 + "\n" + parabolic2 +
+                           " 0 30 10\n" + kDeep1 + "\n" + kDeep2 + " -30 90 7\n";
+  ScratchDir dir;
+  dir.Write("sets.tle", sets);
+  ASSERT_EQ(RunInDir(dir, VerificationAnswers()).exit_code, 0);
+  ASSERT_EQ(RunInDir(dir, "i\nV\nm\n72\nsets.tle\n0 30 10\n0 30 10\n-30 90 7\n").exit_code, 0);
+  const std::string verification = dir.Read("ephmver.out");
+  EXPECT_EQ(dir.Read("ephm.out"), verification);
+  const std::vector<std::string> lines = CrLfLines(verification);
+  ASSERT_GE(lines.size(), 7u);
+  // The code 4 set: its epoch line repeats the last state of the set before.
+  EXPECT_EQ(lines[6].substr(17), lines[4].substr(17, lines[6].size() - 17));
+}
+
 TEST(Program, FailedStepAt360MinutesHasTheFixedErrorLine) {
   // Perigee 214 km and a heavy drag term (B* 0.07): by 360 minutes drag has
   // pushed the mean eccentricity below -0.001 while the satellite is still

@@ -5,7 +5,9 @@
 namespace sgp4 {
 
 namespace {
-std::ostream* g_console = &std::cout;
+// Per thread: a thread that steps satellites for the run loop sends its
+// lines where the run loop tells it, independently of the run loop's own.
+thread_local std::ostream* g_console = &std::cout;
 }
 
 std::ostream& ConsoleStream() { return *g_console; }

@@ -16,7 +16,9 @@ namespace sgp4 {
 std::ostream& ConsoleStream();
 
 // SetConsoleStream
-// Given:    stream, the new destination of console lines.
+// Given:    stream, the new destination of console lines of the calling
+//           thread (each thread has its own; a new thread starts with
+//           std::cout).
 // Returned: the previous destination, so a caller can restore it.
 std::ostream& SetConsoleStream(std::ostream& stream);
 

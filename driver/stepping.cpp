@@ -1,0 +1,75 @@
+#include "driver/stepping.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "propagation/propagator.hpp"
+#include "text/console.hpp"
+#include "text/number_format.hpp"
+
+namespace sgp4 {
+
+namespace {
+
+constexpr long double kMinutesPerDay = 1440.0L;
+// A window start within this of the epoch (minutes) counts as the epoch,
+// whose line is already written: stepping then begins one step after it.
+constexpr long double kEpochTolerance = 1.0e-8L;
+// A window of more steps than this for one satellite (over 2 GB of lines)
+// is refused rather than written: only a garbled or mistyped window asks
+// for it, and it would run for hours.
+constexpr long double kMaxStepsPerSatellite = 1.0e7L;
+
+void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
+  ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
+                   "*** code = " + FormatInteger(error_code, 3));
+}
+
+void WriteWindowErrorLine(long double window_step) {
+  ConsoleWriteLine("*** Error: time step" + FormatScientific(window_step, 23) +
+                   " minutes never reaches the stop time; no steps for this satellite");
+}
+
+void WriteTooManyStepsLine(long double steps) {
+  ConsoleWriteLine("*** Error: window of" + FormatScientific(steps, 23) +
+                   " steps is more than 10000000; no steps for this satellite");
+}
+
+}  // namespace
+
+void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window,
+                       SatelliteRecord& rec, Vector3& position, Vector3& velocity,
+                       const StepSink& sink) {
+  // The first step lands on the window start; a start at the epoch, whose
+  // line is already written, steps from it.
+  long double step_time = window.start;
+  if (std::fabs(window.start) > kEpochTolerance) step_time = step_time - window.step;
+
+  if (rec.error_code == kStepOk && step_time < window.stop && window.step > 0.0L) {
+    const long double steps = (window.stop - step_time) / window.step;
+    if (steps > kMaxStepsPerSatellite) {
+      WriteTooManyStepsLine(steps);
+      return;
+    }
+  }
+
+  while (step_time < window.stop && rec.error_code == kStepOk) {
+    long double next = step_time + window.step;
+    // A step that is zero, negative, or too small to change the time would
+    // never reach the stop time.
+    if (!(next > step_time)) {
+      WriteWindowErrorLine(window.step);
+      return;
+    }
+    if (next > window.stop) next = window.stop;
+    step_time = next;
+
+    Propagate(model, obsmode, rec, step_time, position, velocity);
+    if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
+    const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
+    sink.emit(sink.context, step_time, position, velocity, step_jd);
+  }
+}
+
+}  // namespace sgp4
