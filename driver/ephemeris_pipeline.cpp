@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <system_error>
 #include <utility>
 
 #include "astro/calendar.hpp"
@@ -76,15 +77,23 @@ void Release(EphemerisJob& job) {
 
 }  // namespace
 
-EphemerisPipeline::EphemerisPipeline(OutputFile& file, long double mu, std::ostream& console,
-                                     GravityModel model, char obsmode)
-    : file_(file),
-      mu_(mu),
-      console_(console),
-      model_(model),
-      obsmode_(obsmode),
-      ring_(new EphemerisJob[kCapacity]) {
-  writer_ = std::thread([this] { WriterLoop(); });
+EphemerisPipeline::EphemerisPipeline(std::ostream& console)
+    : console_(console), ring_(new EphemerisJob[kCapacity]) {
+  try {
+    writer_ = std::thread([this] { WriterLoop(); });
+  } catch (const std::system_error&) {
+    // The system has no thread to give (a process or memory limit): the run
+    // loop does the writer's work itself.
+    synchronous_ = true;
+  }
+}
+
+void EphemerisPipeline::Begin(OutputFile& file, long double mu, GravityModel model,
+                              char obsmode) {
+  file_ = &file;
+  mu_ = mu;
+  model_ = model;
+  obsmode_ = obsmode;
 }
 
 EphemerisPipeline::~EphemerisPipeline() {
@@ -96,6 +105,7 @@ EphemerisPipeline::~EphemerisPipeline() {
 }
 
 EphemerisJob& EphemerisPipeline::NextSlot() {
+  if (synchronous_) return ring_[0];
   const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
   // Room by the last look at the writer's counter: no need to look again.
   if (index - known_written_ < kCapacity) return ring_[index % kCapacity];
@@ -115,6 +125,17 @@ EphemerisJob& EphemerisPipeline::NextSlot() {
 }
 
 void EphemerisPipeline::Publish(EphemerisJob::Kind kind) {
+  if (synchronous_) {
+    EphemerisJob& job = ring_[0];
+    try {
+      if (kind != EphemerisJob::kStop) ProcessJob(job);
+    } catch (...) {
+      Release(job);
+      throw;
+    }
+    Release(job);
+    return;
+  }
   // A write error is looked for once per wake batch, and when the ring
   // is full (NextSlot).
   const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
@@ -177,11 +198,12 @@ void EphemerisPipeline::StepSatellite(const SatelliteTask& task) {
   slot = EphemerisJob{};
   slot.kind = EphemerisJob::kTask;
   slot.task = new SatelliteTask(task);
-  last_task_ = pushed_.load(std::memory_order_relaxed) + 1;
+  last_task_ = synchronous_ ? 0 : pushed_.load(std::memory_order_relaxed) + 1;
   Publish(slot.kind);
 }
 
 std::uint64_t EphemerisPipeline::Backlog() const {
+  if (synchronous_) return 0;
   return pushed_.load(std::memory_order_relaxed) - written_.load(std::memory_order_acquire);
 }
 
@@ -208,6 +230,7 @@ void EphemerisPipeline::LastStepState(Vector3& position, Vector3& velocity) {
 void EphemerisPipeline::Finish() {
   if (finished_) return;
   finished_ = true;
+  if (synchronous_) return;
   if (!failed_.load(std::memory_order_acquire)) {
     EphemerisJob stop{};
     stop.kind = EphemerisJob::kStop;
@@ -223,6 +246,39 @@ void EphemerisPipeline::Finish() {
     Release(ring_[index % kCapacity]);
   }
   if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
+}
+
+bool EphemerisPipeline::ProcessJob(EphemerisJob& job) {
+  switch (job.kind) {
+    case EphemerisJob::kSatellite:
+      WriteSatelliteLine(*file_, job.satellite_number);
+      return false;
+    case EphemerisJob::kEpoch:
+      WriteEpochLine(*file_, job.time, job.position, job.velocity);
+      return false;
+    case EphemerisJob::kStep:
+      WriteStep(*file_, job.time, job.position, job.velocity, job.julian_date, mu_);
+      return false;
+    case EphemerisJob::kConsole:
+      console_ << *job.text;
+      Release(job);
+      if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+      return false;
+    case EphemerisJob::kTask: {
+      SatelliteTask& task = *job.task;
+      DirectSteps direct{file_, mu_};
+      StepThroughWindow(model_, obsmode_, task.window, task.rec, task.position, task.velocity,
+                        StepSink{&WriteStepDirectly, &direct});
+      if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+      last_position_ = task.position;
+      last_velocity_ = task.velocity;
+      Release(job);
+      return true;  // the run loop may be waiting for this satellite
+    }
+    case EphemerisJob::kStop:
+      return true;
+  }
+  return false;
 }
 
 void EphemerisPipeline::WriterLoop() {
@@ -242,43 +298,16 @@ void EphemerisPipeline::WriterLoop() {
       }
       for (; index < available; ++index) {
         EphemerisJob& job = ring_[index % kCapacity];
-        bool wake = (index + 1) % kWakeBatch == 0;
-        switch (job.kind) {
-          case EphemerisJob::kSatellite:
-            WriteSatelliteLine(file_, job.satellite_number);
-            break;
-          case EphemerisJob::kEpoch:
-            WriteEpochLine(file_, job.time, job.position, job.velocity);
-            break;
-          case EphemerisJob::kStep:
-            WriteStep(file_, job.time, job.position, job.velocity, job.julian_date, mu_);
-            break;
-          case EphemerisJob::kConsole:
-            console_ << *job.text;
-            Release(job);
-            if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-            break;
-          case EphemerisJob::kTask: {
-            SatelliteTask& task = *job.task;
-            DirectSteps direct{&file_, mu_};
-            StepThroughWindow(model_, obsmode_, task.window, task.rec, task.position,
-                              task.velocity, StepSink{&WriteStepDirectly, &direct});
-            if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-            last_position_ = task.position;
-            last_velocity_ = task.velocity;
-            Release(job);
-            wake = true;  // the run loop may be waiting for this satellite
-            break;
-          }
-          case EphemerisJob::kStop:
-            done_ = index + 1;
-            written_.store(index + 1, std::memory_order_release);
-            written_.notify_one();
-            return;
+        if (job.kind == EphemerisJob::kStop) {
+          done_ = index + 1;
+          written_.store(index + 1, std::memory_order_release);
+          written_.notify_one();
+          return;
         }
+        const bool urgent = ProcessJob(job);
         // The run loop needs the count only when the ring fills, or when it
         // waits for a satellite: it is published once per batch.
-        if (wake) {
+        if (urgent || (index + 1) % kWakeBatch == 0) {
           written_.store(index + 1, std::memory_order_release);
           written_.notify_one();
         }

@@ -49,11 +49,16 @@ struct EphemerisJob {
 };
 
 struct EphemerisPipeline {
-  // Starts the writer thread on file, with mu (km^3/s^2) for the elements;
-  // console is where console texts and the console lines of handed-over
-  // satellites go; model and obsmode are the run's, for stepping.
-  EphemerisPipeline(OutputFile& file, long double mu, std::ostream& console, GravityModel model,
-                    char obsmode);
+  // Starts the writer thread; console is where console texts and the
+  // console lines of handed-over satellites go. The thread is started before
+  // the run opens its files, so that it cannot fail for want of a file
+  // descriptor; if no thread can be started at all, every job is done at
+  // once on the calling thread instead (the same work, in the same order).
+  explicit EphemerisPipeline(std::ostream& console);
+  // Sets what the jobs need, before the first is queued: the ephemeris file,
+  // mu (km^3/s^2) for the elements, and the run's model and obsmode for
+  // stepping satellites.
+  void Begin(OutputFile& file, long double mu, GravityModel model, char obsmode);
   // Finishes (see Finish) if that has not happened; errors are dropped here.
   ~EphemerisPipeline();
   EphemerisPipeline(const EphemerisPipeline&) = delete;
@@ -89,13 +94,17 @@ struct EphemerisPipeline {
   void Publish(EphemerisJob::Kind kind);
   void Push(const EphemerisJob& job);
   void WriterLoop();
+  // Does one job (not kStop); returns true when a waiting run loop should
+  // be told at once.
+  bool ProcessJob(EphemerisJob& job);
   void WaitUntilTaken(std::uint64_t count);
 
-  OutputFile& file_;
-  long double mu_;
+  OutputFile* file_ = nullptr;
+  long double mu_ = 0.0L;
   std::ostream& console_;
-  GravityModel model_;
-  char obsmode_;
+  GravityModel model_ = GravityModel::Wgs72;
+  char obsmode_ = 'i';
+  bool synchronous_ = false;  // no writer thread: jobs done as they come
   std::unique_ptr<EphemerisJob[]> ring_;
   // The two counters live on cache lines of their own: each is written by
   // one thread only, and sharing a line would move it between the two

@@ -1,10 +1,13 @@
 #include "driver/program.hpp"
 
+#include <exception>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 
 #include "driver/dialogue.hpp"
+#include "driver/ephemeris_pipeline.hpp"
 #include "driver/line_reader.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
@@ -27,6 +30,18 @@ void SaveWhatWasWritten(std::optional<OutputFile>& file) {
   }
 }
 
+// ReportRunTimeError
+// Given:    error; the ephemeris file, if open; out, the console; err.
+// Returned: the exit code, error.code, after keeping the lines written and
+//           reporting "Runtime error N: ..." on err.
+int ReportRunTimeError(const IoError& error, std::optional<OutputFile>& ephemeris,
+                       std::ostream& out, std::ostream& err) {
+  SaveWhatWasWritten(ephemeris);
+  out.flush();
+  err << RunTimeErrorLine(error) << '\n' << std::flush;
+  return error.code;
+}
+
 }  // namespace
 
 int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
@@ -38,20 +53,27 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   int exit_code = 0;
   try {
     const RunSettings settings = RunDialogue(console);
+    // The writer thread starts before the files are opened (see
+    // EphemerisPipeline), and has finished before they are closed.
+    EphemerisPipeline pipeline(out);
     elements.emplace(OpenLineReader(settings.infilename));
     ephemeris.emplace(CreateOutputFile(EphemerisFileName(settings.run_type)));
     debug.emplace(CreateOutputFile(kDebugFileName));
-    RunElementSets(settings, *elements, *ephemeris, console);
+    RunElementSets(settings, *elements, *ephemeris, pipeline, console);
+    pipeline.Finish();
     CloseLineReader(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);
     out.flush();
     if (!out) ThrowIoError(kIoWriteFailed, "cannot write to the console");
   } catch (const IoError& error) {
-    SaveWhatWasWritten(ephemeris);
-    out.flush();
-    err << RunTimeErrorLine(error) << '\n' << std::flush;
-    exit_code = error.code;
+    exit_code = ReportRunTimeError(error, ephemeris, out, err);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out (a limit on the process): reported like any run-time
+    // error, with the classic heap-overflow number, never an abort.
+    exit_code = ReportRunTimeError(IoError{kIoOutOfMemory, "out of memory"}, ephemeris, out, err);
+  } catch (const std::exception& failure) {
+    exit_code = ReportRunTimeError(IoError{kIoUnexpected, failure.what()}, ephemeris, out, err);
   }
   SetConsoleStream(previous_console);
   return exit_code;

@@ -98,7 +98,7 @@ void HandOverConsoleText(std::ostringstream& pending, EphemerisPipeline& pipelin
 }  // namespace
 
 void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFile& ephemeris,
-                    ConsoleInput& console) {
+                    EphemerisPipeline& pipeline, ConsoleInput& console) {
   const GravityModel model = GravityModelFor(settings.constants_choice);
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
@@ -112,7 +112,7 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
   std::ostream& console_out = ConsoleStream();
   std::ostringstream pending;
   const ConsoleRedirect redirect(hand_over ? static_cast<std::ostream&>(pending) : console_out);
-  EphemerisPipeline pipeline(ephemeris, mu, console_out, model, settings.obsmode);
+  pipeline.Begin(ephemeris, mu, model, settings.obsmode);
 
   SatelliteRecord rec;
   long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;

@@ -383,6 +383,38 @@ TEST(Program, WindowOfTooManyStepsIsRefused) {
   EXPECT_EQ(lines.size(), 2u + 4u);
 }
 
+TEST(Program, UnderAMemoryLimitRunsFullyOrReportsError203) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than the limits here";
+#else
+  // Small address-space limits: too small for the writer thread's stack the
+  // run goes on without it, with the same output; smaller still, memory
+  // runs out and the run reports it. Never an abort.
+  ScratchDir dir;
+  dir.Write("sets.tle", testing::ReadDataFile("sample.tle"));
+  ASSERT_EQ(RunInDir(dir, "i\nc\n72\nsets.tle\n").exit_code, 0);
+  const std::string expected = dir.Read("ephmall.out");
+  int complete = 0;
+  for (const int kilobytes : {8000, 10000, 12000, 14000, 16000, 24000, 32000}) {
+    SCOPED_TRACE(kilobytes);
+    const std::string command = "cd '" + dir.path().string() + "' && rm -f ephmall.out && " +
+                                "ulimit -v " + std::to_string(kilobytes) + " && '" +
+                                SGP4_PROGRAM_PATH "' < .answers > .console 2> .errors";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    if (code == 0) {
+      EXPECT_EQ(dir.Read("ephmall.out"), expected);
+      ++complete;
+    } else {
+      EXPECT_EQ(code, 203);
+      EXPECT_EQ(dir.Read(".errors"), "Runtime error 203: out of memory\n");
+    }
+  }
+  EXPECT_GT(complete, 0);
+#endif
+}
+
 TEST(Program, RunTimeErrors) {
   struct Case {
     const char* what;

@@ -18,6 +18,8 @@ enum IoErrorNumber : int {
   kIoWriteFailed = 101,     // write error, disk full
   kIoInvalidNumber = 106,   // an answer or window value is not a decimal number
   kIoOutOfRange = 201,      // a number outside what its question accepts
+  kIoOutOfMemory = 203,     // memory ran out
+  kIoUnexpected = 217,      // any other failure of the run-time library
 };
 
 // Thrown by the I/O layer; the program body reports it and exits with code.
