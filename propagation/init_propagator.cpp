@@ -161,18 +161,8 @@ void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_195
                   rec.sun_mean_anomaly_epoch);
 
   // With the flag 'y' this leaves the epoch elements as they are.
-  LunarSolarPeriodics(
-      rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
-      rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
-      rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3, rec.sun_perigee_coef_2,
-      rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2, rec.sun_node_coef_3,
-      rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
-      rec.sun_long_coef_4, rec.time_since_epoch, rec.moon_perigee_coef_2,
-      rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
-      rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
-      rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
-      rec.sun_mean_anomaly_epoch, rec.init_flag, obsmode, rec.eccentricity, rec.inclination,
-      rec.ascending_node, rec.argument_of_perigee, rec.mean_anomaly);
+  ApplyLunarSolarPeriodics(rec, rec.init_flag, obsmode, rec.eccentricity, rec.inclination,
+                           rec.ascending_node, rec.argument_of_perigee, rec.mean_anomaly);
 
   long double ds_incl = rec.inclination;
   long double ds_perigee = 0.0L;

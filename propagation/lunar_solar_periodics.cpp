@@ -127,4 +127,20 @@ void LunarSolarPeriodics(
   perigee = lon - mean_anomaly - cos_i * node;
 }
 
+void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char obsmode,
+                              long double& e, long double& i, long double& node,
+                              long double& perigee, long double& mean_anomaly) {
+  LunarSolarPeriodics(
+      rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
+      rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
+      rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3, rec.sun_perigee_coef_2,
+      rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2, rec.sun_node_coef_3,
+      rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
+      rec.sun_long_coef_4, rec.time_since_epoch, rec.moon_perigee_coef_2,
+      rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
+      rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
+      rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
+      rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly);
+}
+
 }  // namespace sgp4

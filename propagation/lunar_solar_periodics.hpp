@@ -1,6 +1,8 @@
 // Lunar-solar long-period periodic perturbations of a deep-space orbit.
 #pragma once
 
+#include "propagation/satellite_record.hpp"
+
 namespace sgp4 {
 
 // LunarSolarPeriodics
@@ -28,5 +30,15 @@ void LunarSolarPeriodics(
     long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
     char obsmode, long double& e, long double& i, long double& node, long double& perigee,
     long double& mean_anomaly);
+
+// ApplyLunarSolarPeriodics
+// Given:    rec, whose lunar and solar coefficients, epoch periodic values,
+//           mean anomalies at epoch and time_since_epoch are used; init_flag;
+//           obsmode.
+// Returned: e, i, node, perigee, mean_anomaly as LunarSolarPeriodics leaves
+//           them (they may be rec's own element fields).
+void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char obsmode,
+                              long double& e, long double& i, long double& node,
+                              long double& perigee, long double& mean_anomaly);
 
 }  // namespace sgp4

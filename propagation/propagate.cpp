@@ -188,18 +188,8 @@ void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long doub
   SineCosineOfInclination(rec.step_memo, incl_p, sin_incl_p, cos_incl_p);
 
   if (rec.method == 'd') {
-    LunarSolarPeriodics(
-        rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
-        rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
-        rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3, rec.sun_perigee_coef_2,
-        rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2, rec.sun_node_coef_3,
-        rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
-        rec.sun_long_coef_4, rec.time_since_epoch, rec.moon_perigee_coef_2,
-        rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
-        rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
-        rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
-        rec.sun_mean_anomaly_epoch, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
-        mean_anomaly_p);
+    ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
+                             mean_anomaly_p);
     if (incl_p < 0.0L) {
       // A negative inclination is the same orbit seen from the other side.
       incl_p = -incl_p;
