@@ -32,6 +32,7 @@
 //
 // The tables and split constants come from tools/make_elementary_tables.cpp.
 #include "astro/elementary.hpp"
+#include "astro/elementary_table_entries.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -40,35 +41,10 @@
 namespace sgp4 {
 namespace {
 
-// sin(j pi/64) = sin_hi + sin_lo, cos(j pi/64) = cos_hi + cos_lo.
-struct SinCosEntry {
-  double sin_hi;
-  double cos_hi;
-  double sin_lo;
-  double cos_lo;
-};
-
-// 2^(j/256) = hi + lo.
-struct ExpEntry {
-  double hi;
-  double lo;
-};
-
-// c = 1 + i/128: c - 1, c, 1/c, log c (or log(c/2)) = log_hi + log_lo.
-struct LogEntry {
-  double c_minus_one;
-  double c;
-  double inverse;
-  double log_hi;
-  double log_lo;
-};
-
-// c and atan c = atan_hi + atan_lo.
-struct AtanEntry {
-  double c;
-  double atan_hi;
-  double atan_lo;
-};
+using elementary_tables::AtanEntry;
+using elementary_tables::ExpEntry;
+using elementary_tables::LogEntry;
+using elementary_tables::SinCosEntry;
 
 #include "astro/elementary_tables.inc"
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "astro/elementary.hpp"
+#include "astro/elementary_table_entries.hpp"
 
 namespace sgp4 {
 namespace {
@@ -380,28 +381,7 @@ TEST(ElementaryBoundaries, ExpLogAtanTableEnds) {
 // ---------------------------------------------------------------- tables
 
 namespace tables {
-struct SinCosEntry {
-  double sin_hi;
-  double cos_hi;
-  double sin_lo;
-  double cos_lo;
-};
-struct ExpEntry {
-  double hi;
-  double lo;
-};
-struct LogEntry {
-  double c_minus_one;
-  double c;
-  double inverse;
-  double log_hi;
-  double log_lo;
-};
-struct AtanEntry {
-  double c;
-  double atan_hi;
-  double atan_lo;
-};
+using namespace sgp4::elementary_tables;
 #include "astro/elementary_tables.inc"
 }  // namespace tables
 
