@@ -64,6 +64,15 @@ std::int32_t Round(long double x) {
   return static_cast<std::int32_t>(r);
 }
 
+// ReportArgumentError
+// Given:    prefix, the start of a console error line; x, the argument.
+// Notes:    writes prefix and x in the scientific form. Out of line: the
+//           guarded functions are inlined into the hot loops, and the text
+//           handling of a line they never write in practice would crowd them.
+[[gnu::noinline, gnu::cold]] void ReportArgumentError(const char* prefix, long double x) {
+  ConsoleWriteLine(prefix + FormatScientific(x, kErrorNumberWidth));
+}
+
 }  // namespace
 
 long double Sign(long double x) {
@@ -108,15 +117,16 @@ int ParitySign(std::int32_t n) {
   return 1;
 }
 
-long double Power(long double base, long double pwr) {
-  // A base this small is taken as zero, whatever the exponent (0^0 = 0).
-  if (std::fabs(base) <= kPowerTolerance) return 0.0L;
-  // An exponent this small is taken as zero: base^0 = 1.
-  if (std::fabs(pwr) <= kPowerTolerance) return 1.0L;
-  if (base > 0.0L) return Exponential(pwr * NaturalLog(base));
-
-  // Negative base: real only for a whole exponent (sign by its parity) or
-  // for an odd root (the real root of a negative number is negative).
+// PowerOfNegativeBase
+// Given:    base < 0 (beyond the zero tolerance); pwr, not near zero.
+// Returned: base^pwr where it is real (a whole exponent, or an odd root),
+//           otherwise 0.0 after the console error line.
+// Notes:    kept out of line: no orbit of the model takes a power of a
+//           negative base, and the error line's text handling would only
+//           crowd the callers that inline Power.
+[[gnu::noinline, gnu::cold]] static long double PowerOfNegativeBase(long double base, long double pwr) {
+  // Real only for a whole exponent (sign by its parity) or for an odd root
+  // (the real root of a negative number is negative).
   if (IsWholeNumber(pwr)) {
     return Exponential(pwr * NaturalLog(-base)) * ParitySign(Round(pwr));
   }
@@ -132,6 +142,16 @@ long double Power(long double base, long double pwr) {
   line += FormatScientific(pwr, kErrorNumberWidth);
   ConsoleWriteLine(line);
   return 0.0L;
+}
+
+long double Power(long double base, long double pwr) {
+  // A base this small is taken as zero, whatever the exponent (0^0 = 0).
+  if (std::fabs(base) <= kPowerTolerance) return 0.0L;
+  // An exponent this small is taken as zero: base^0 = 1.
+  if (std::fabs(pwr) <= kPowerTolerance) return 1.0L;
+  if (base > 0.0L) return Exponential(pwr * NaturalLog(base));
+  // Negative (or NaN) base.
+  return PowerOfNegativeBase(base, pwr);
 }
 
 long double RealMod(long double x, long double m) {
@@ -183,7 +203,7 @@ long double ArcSin(long double x) {
     if (x > 0.0L) return kHalfPi;
     return -kHalfPi;
   }
-  ConsoleWriteLine("Error in ASIN argument = " + FormatScientific(x, kErrorNumberWidth));
+  ReportArgumentError("Error in ASIN argument = ", x);
   return kInfinite;
 }
 
@@ -199,7 +219,7 @@ long double ArcCos(long double x) {
     if (x > 0.0L) return 0.0L;
     return kPi;
   }
-  ConsoleWriteLine("Error in ACOS argument = " + FormatScientific(x, kErrorNumberWidth));
+  ReportArgumentError("Error in ACOS argument = ", x);
   return kInfinite;
 }
 

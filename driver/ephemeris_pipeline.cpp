@@ -35,7 +35,9 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
 // Given:    time (minutes), position (km), velocity (km/s) and julian_date of
 //           a step; mu, km^3/s^2.
 // Returned: its line, with the classical elements and calendar date, in file.
-void WriteStep(OutputFile& file, long double time, const Vector3& position,
+// Flattened, so that the element, calendar and number routines it calls
+// take their 80-bit arguments in registers rather than through the stack.
+[[gnu::flatten]] void WriteStep(OutputFile& file, long double time, const Vector3& position,
                const Vector3& velocity, long double julian_date, long double mu) {
   StepCalendar calendar;
   JulianDateToCalendar(julian_date, calendar.year, calendar.month, calendar.day, calendar.hour,

@@ -81,7 +81,10 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
 
 }  // namespace
 
-void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
+// Flattened: every routine it calls (sine, cosine, exp, log, the modulus)
+// is inlined, so no 80-bit argument or result goes through the stack on a
+// call; the arithmetic is the same.
+[[gnu::flatten]] void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
                Vector3& position, Vector3& velocity) {
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;

@@ -253,7 +253,7 @@ std::size_t WritePadded(char* out, int width, const char* text,
 // AppendSpecial
 // Given:    out; kind, a non-finite kind; width.
 // Returned: characters written: "Nan", "+Inf" or "-Inf" right-aligned.
-std::size_t AppendSpecial(char* out, ValueKind kind, int width) {
+[[gnu::noinline, gnu::cold]] std::size_t AppendSpecial(char* out, ValueKind kind, int width) {
   switch (kind) {
     case ValueKind::kPositiveInfinity:
       return WritePadded(out, width, "+Inf", 4);
@@ -643,7 +643,7 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
 //           trying k + 1 is right in either case, since rounding |x| at the
 //           next digit of a value that already rounded up to 10^significant
 //           gives 10^(significant-1) again.
-std::size_t AppendScientificDigits(char* out, int width,
+[[gnu::noinline]] std::size_t AppendScientificDigits(char* out, int width,
                                    const DecodedReal& decoded,
                                    int significant) {
   std::uint64_t q = 0;
