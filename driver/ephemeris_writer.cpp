@@ -64,7 +64,9 @@ void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
   CommitLine(file, out);
 }
 
-void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
+// Flattened: each field's width and decimals are constants in the inlined
+// number format, and the 80-bit values stay off the stack.
+[[gnu::flatten]] void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
                    const Vector3& velocity, const StepElements& elements,
                    const StepCalendar& calendar) {
   char* out = ReserveLine(file);

@@ -91,6 +91,40 @@ void ExpectFixedCases(const FixedCase (&cases)[N]) {
   }
 }
 
+TEST(FixedFormat, EphemerisFieldShapesAroundTheWordLimits) {
+  // The writer's field shapes, at the edges of the fast form: eight whole
+  // characters with the sign, a carry into a ninth digit, a sign that no
+  // longer fits the field, negative zero, and fractions of one and two
+  // eight-digit words.
+  const FixedCase cases[] = {
+      {-1440.0L, 17, 8, "   -1440.00000000"},
+      {12345678.5L, 17, 8, "12345678.50000000"},
+      {-12345678.5L, 17, 8, "-12345678.50000000"},
+      {-1234567.5L, 17, 8, "-1234567.50000000"},
+      {99999999.999999999L, 17, 8, "100000000.00000000"},
+      {0.0L, 17, 8, "       0.00000000"},
+      {-0.0L, 14, 9, "  -0.000000000"},
+      {-7.25L, 14, 9, "  -7.250000000"},
+      {-123.5L, 14, 9, "-123.500000000"},
+      {-1234.5L, 14, 9, "-1234.500000000"},
+      {6.0000000005L, 15, 9, "    6.000000001"},
+      {359.999996L, 11, 5, "  360.00000"},
+      {-0.5L, 11, 5, "   -0.50000"},
+      {0.002015L, 9, 6, " 0.002015"},
+      {-0.25L, 9, 6, "-0.250000"},
+      {-1.25L, 9, 6, "-1.250000"},
+      {999999.9L, 15, 4, "    999999.9000"},
+      {59.996L, 5, 2, "60.00"},
+      {7.5L, 5, 2, " 7.50"},
+      {-7.5L, 5, 2, "-7.50"},
+      {-17.5L, 5, 2, "-17.50"},
+      {-12.375L, 7, 2, " -12.38"},
+      {1.25L, 20, 16, "  1.2500000000000000"},
+      {-0.0625L, 19, 12, "    -0.062500000000"},
+  };
+  ExpectFixedCases(cases);
+}
+
 TEST(FixedFormat, ExactBinaryTiesRoundAwayFromZero) {
   // Each value is exactly half way in binary; printf would round to even.
   const FixedCase cases[] = {

@@ -317,6 +317,114 @@ std::size_t EmitFixedText(char* out, int width, bool negative,
 }
 
 // ---------------------------------------------------------------------------
+// Fixed fields in machine words
+
+// Eight '0' characters, and eight blanks, as one word each.
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030u;
+constexpr std::uint64_t kAsciiBlanks = 0x2020202020202020u;
+// '-' is a blank with these bits flipped.
+constexpr std::uint64_t kBlankToMinus = 0x2du ^ 0x20u;
+
+// EightDigitValues
+// Given:    value, below 10^8.
+// Returned: its eight decimal digits (leading zeros included) as byte values
+//           0-9, the first digit in the lowest byte (so that a little-endian
+//           store puts them in reading order).
+// Notes:    splits into 4-digit halves, then 2-digit and 1-digit lanes, each
+//           division by a multiplication and shift valid for the lane's
+//           range (v/100 = v*10486 >> 20 for v < 43699; v/10 = v*103 >> 10
+//           for v < 179). No lane's product reaches the next lane. No
+//           loads and one store, against four table reads and stores.
+[[gnu::always_inline]] inline std::uint64_t EightDigitValues(std::uint32_t value) {
+  const std::uint64_t high = value / 10000u;
+  const std::uint64_t low = value % 10000u;
+  std::uint64_t x = high | (low << 32);
+  const std::uint64_t hundreds = ((x * 10486u) >> 20) & 0x0000007F0000007Fu;
+  x = hundreds | ((x - hundreds * 100u) << 16);
+  const std::uint64_t tens = ((x * 103u) >> 10) & 0x000F000F000F000Fu;
+  return tens | ((x - tens * 10u) << 8);
+}
+
+// StoreLowBytes
+// Given:    to; word; count, 1 to 8.
+// Notes:    stores the last count bytes of the little-endian word (its
+//           high-order bytes) at to; a fixed-size store when count is a
+//           constant at the call.
+[[gnu::always_inline]] inline void StoreLowBytes(char* to, std::uint64_t word, int count) {
+  const std::uint64_t shifted = word >> (8 * (8 - count));
+  std::memcpy(to, &shifted, static_cast<std::size_t>(count));
+}
+
+// Largest decimals of the word path: two words of fraction digits.
+constexpr int kMaxWordDecimals = 16;
+// The word path's whole part: eight digits at most.
+constexpr std::uint64_t kTenToThe8 = 100000000u;
+
+// EmitFixedWords
+// Given:    out; width; negative; whole and fraction as from RoundFixedFast;
+//           d, 1 to 16.
+// Returned: true with the field written (exactly width characters) when the
+//           text "[-]whole.fraction" fits width and the sign and whole part
+//           fit one word (at most eight characters); false, with nothing
+//           written, otherwise.
+// Notes:    the same text as EmitFixedParts, built in machine words with
+//           few branches: the fraction's digits are stored first, then the
+//           point, then the whole part with its sign and blanks in one word,
+//           right to left so that each store may cover junk bytes of the
+//           one before; only a field wider than the word needs more blanks
+//           in front. Writes nothing outside [out, out + width).
+[[gnu::always_inline]] inline bool EmitFixedWords(char* out, int width, bool negative,
+                                                  std::uint64_t whole, std::uint64_t fraction,
+                                                  int d) {
+  const int whole_room = width - d - 1;  // characters left of the point
+  if (whole >= kTenToThe8 || whole_room < 1) return false;
+  const std::uint64_t whole_values = EightDigitValues(static_cast<std::uint32_t>(whole));
+  // Leading zeros of the eight digits, keeping at least one digit.
+  const int leading = whole_values == 0 ? 7 : __builtin_ctzll(whole_values) / 8;
+  const int sign = negative ? 1 : 0;
+  const int whole_length = 8 - leading + sign;
+  if (whole_length > 8 || whole_length > whole_room) return false;
+
+  char* const end = out + width;
+  char* const point = end - d - 1;
+  // Fraction: the last d digits of one or two eight-digit words.
+  if (d <= 8) {
+    const std::uint64_t word =
+        EightDigitValues(static_cast<std::uint32_t>(fraction)) | kAsciiZeros;
+    // Where the field has room, the whole word: its leading zeros land on
+    // the point and the whole part, which are stored next.
+    if (width >= 8) {
+      std::memcpy(end - 8, &word, 8);
+    } else {
+      StoreLowBytes(end - d, word, d);
+    }
+  } else {
+    const std::uint64_t upper = fraction / kTenToThe8;
+    const std::uint64_t lower_word =
+        EightDigitValues(static_cast<std::uint32_t>(fraction - upper * kTenToThe8)) |
+        kAsciiZeros;
+    std::memcpy(end - 8, &lower_word, 8);
+    StoreLowBytes(end - d, EightDigitValues(static_cast<std::uint32_t>(upper)) | kAsciiZeros,
+                  d - 8);
+  }
+  *point = '.';
+
+  // Whole part: leading zeros become blanks, and the last of them a '-'
+  // for a negative value (there is one: whole_length <= 8).
+  const std::uint64_t blank_mask =
+      leading == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leading);
+  std::uint64_t word = ((whole_values | kAsciiZeros) & ~blank_mask) | (kAsciiBlanks & blank_mask);
+  word ^= (static_cast<std::uint64_t>(sign) * kBlankToMinus) << ((8 * leading - 8) & 63);
+  if (whole_room >= 8) {
+    std::memcpy(point - 8, &word, 8);
+    FillBlanks(out, static_cast<std::size_t>(whole_room - 8));
+  } else {
+    StoreLowBytes(point - whole_room, word, whole_room);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
 // Fast exact rounding in 128 bits
 
 // RoundFixedFast
@@ -752,6 +860,12 @@ std::size_t AppendFixed(char* out, long double value, int width,
   std::uint64_t whole;
   std::uint64_t fraction;
   if (RoundFixedFast(m, e, d, whole, fraction)) {
+    // The everyday field (a modest number in a field wide enough) in
+    // machine words; anything else digit by digit.
+    if (d >= 1 && d <= kMaxWordDecimals &&
+        EmitFixedWords(out, width, decoded.negative, whole, fraction, d)) {
+      return static_cast<std::size_t>(width);
+    }
     return EmitFixedParts(out, width, decoded.negative, whole, fraction, d);
   }
 
