@@ -31,19 +31,19 @@ inline void SpinPause() { __builtin_ia32_pause(); }
 // step produces, but a marker stands in should that ever fail.
 long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
 
-// WriteStep
-// Given:    time (minutes), position (km), velocity (km/s) and julian_date of
-//           a step; mu, km^3/s^2.
-// Returned: its line, with the classical elements and calendar date, in file.
-// Flattened, so that the element, calendar and number routines it calls
-// take their 80-bit arguments in registers rather than through the stack.
-[[gnu::flatten]] void WriteStep(OutputFile& file, long double time, const Vector3& position,
-               const Vector3& velocity, long double julian_date, long double mu) {
-  StepCalendar calendar;
+// DigestStep
+// Given:    position (km), velocity (km/s) and julian_date of a step; mu,
+//           km^3/s^2.
+// Returned: the step's classical elements and calendar date, as its line
+//           shows them.
+// Notes:    flattened, so that the element and calendar routines take their
+//           80-bit arguments in registers rather than through the stack.
+[[gnu::flatten]] void DigestStep(const Vector3& position, const Vector3& velocity,
+                                 long double julian_date, long double mu, StepElements& el,
+                                 StepCalendar& calendar) {
   JulianDateToCalendar(julian_date, calendar.year, calendar.month, calendar.day, calendar.hour,
                        calendar.minute, calendar.seconds);
   long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
-  StepElements el;
   StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
                   el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
                   el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
@@ -54,6 +54,17 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
   el.argument_of_perigee = Printable(el.argument_of_perigee);
   el.true_anomaly = Printable(el.true_anomaly);
   el.mean_anomaly = Printable(el.mean_anomaly);
+}
+
+// WriteStep
+// Given:    time (minutes), position (km), velocity (km/s) and julian_date of
+//           a step; mu, km^3/s^2.
+// Returned: its line, with the classical elements and calendar date, in file.
+void WriteStep(OutputFile& file, long double time, const Vector3& position,
+               const Vector3& velocity, long double julian_date, long double mu) {
+  StepCalendar calendar;
+  StepElements el;
+  DigestStep(position, velocity, julian_date, mu, el, calendar);
   WriteStepLine(file, time, position, velocity, el, calendar);
 }
 
@@ -79,8 +90,8 @@ void Release(EphemerisJob& job) {
 
 }  // namespace
 
-EphemerisPipeline::EphemerisPipeline(std::ostream& console)
-    : console_(console), ring_(new EphemerisJob[kCapacity]) {
+EphemerisPipeline::EphemerisPipeline(std::ostream& console, std::uint64_t share_backlog)
+    : console_(console), ring_(new EphemerisJob[kCapacity]), share_backlog_(share_backlog) {
   try {
     writer_ = std::thread([this] { WriterLoop(); });
   } catch (const std::system_error&) {
@@ -184,7 +195,24 @@ void EphemerisPipeline::Step(long double time, const Vector3& position, const Ve
   std::memcpy(&job.position, &position, sizeof position);
   std::memcpy(&job.velocity, &velocity, sizeof velocity);
   std::memcpy(&job.julian_date, &julian_date, sizeof julian_date);
+  job.digested = !synchronous_ && WriterIsBehind();
+  if (job.digested) {
+    // The writer has more than it can do: take the elements and calendar
+    // off its hands (the same arithmetic, so the same digits).
+    DigestStep(position, velocity, julian_date, mu_, job.elements, job.calendar);
+  }
   Publish(job.kind);
+}
+
+bool EphemerisPipeline::WriterIsBehind() {
+  // The writer's counter is read only now and then: reading it means
+  // fetching a cache line the writer keeps changing.
+  if (++steps_since_look_ >= kBacklogLookInterval) {
+    steps_since_look_ = 0;
+    known_written_ = written_.load(std::memory_order_acquire);
+    digesting_ = pushed_.load(std::memory_order_relaxed) - known_written_ >= share_backlog_;
+  }
+  return digesting_;
 }
 
 void EphemerisPipeline::Console(std::string text) {
@@ -259,7 +287,11 @@ bool EphemerisPipeline::ProcessJob(EphemerisJob& job) {
       WriteEpochLine(*file_, job.time, job.position, job.velocity);
       return false;
     case EphemerisJob::kStep:
-      WriteStep(*file_, job.time, job.position, job.velocity, job.julian_date, mu_);
+      if (job.digested) {
+        WriteStepLine(*file_, job.time, job.position, job.velocity, job.elements, job.calendar);
+      } else {
+        WriteStep(*file_, job.time, job.position, job.velocity, job.julian_date, mu_);
+      }
       return false;
     case EphemerisJob::kConsole:
       console_ << *job.text;

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "astro/math.hpp"
+#include "driver/ephemeris_writer.hpp"
 #include "driver/output_file.hpp"
 #include "driver/stepping.hpp"
 #include "propagation/gravity.hpp"
@@ -44,17 +45,33 @@ struct EphemerisJob {
   Vector3 position;  // km
   Vector3 velocity;  // km/s
   long double julian_date;  // of a step
+  // kStep: set when the run loop has already worked out the elements and
+  // calendar date below (it does when the writer falls behind).
+  bool digested;
+  StepElements elements;
+  StepCalendar calendar;
   std::string* text;    // kConsole: owned by the job
   SatelliteTask* task;  // kTask: owned by the job
 };
 
 struct EphemerisPipeline {
+  // Jobs in flight at most: about a megabyte, whatever the run's size.
+  static constexpr std::uint64_t kCapacity = 4096;
+  // The run loop shares the writer's work from half a ring of backlog on:
+  // with two processors, each then does about half of it, instead of one
+  // of them waiting.
+  static constexpr std::uint64_t kDefaultShareBacklog = kCapacity / 2;
+
   // Starts the writer thread; console is where console texts and the
   // console lines of handed-over satellites go. The thread is started before
   // the run opens its files, so that it cannot fail for want of a file
   // descriptor; if no thread can be started at all, every job is done at
   // once on the calling thread instead (the same work, in the same order).
-  explicit EphemerisPipeline(std::ostream& console);
+  // share_backlog: the backlog from which the run loop takes the elements
+  // and calendar of its steps off the writer's hands (0: always; the
+  // default suits two processors).
+  explicit EphemerisPipeline(std::ostream& console,
+                             std::uint64_t share_backlog = kDefaultShareBacklog);
   // Sets what the jobs need, before the first is queued: the ephemeris file,
   // mu (km^3/s^2) for the elements, and the run's model and obsmode for
   // stepping satellites.
@@ -87,10 +104,13 @@ struct EphemerisPipeline {
   void Finish();
 
  private:
-  // Jobs in flight at most: a few hundred kilobytes, whatever the run's size.
-  static constexpr std::uint64_t kCapacity = 4096;
+  // Steps between two looks at the writer's progress.
+  static constexpr int kBacklogLookInterval = 32;
 
   EphemerisJob& NextSlot();
+  // Whether the run loop should take the elements of a step off the
+  // writer's hands (decided anew every kBacklogLookInterval steps).
+  bool WriterIsBehind();
   void Publish(EphemerisJob::Kind kind);
   void Push(const EphemerisJob& job);
   void WriterLoop();
@@ -112,6 +132,9 @@ struct EphemerisPipeline {
   alignas(64) std::atomic<std::uint64_t> pushed_{0};   // jobs handed over
   alignas(64) std::atomic<std::uint64_t> written_{0};  // jobs done by the writer
   alignas(64) std::uint64_t known_written_ = 0;  // run loop's last look at written_
+  std::uint64_t share_backlog_;
+  int steps_since_look_ = 0;  // run loop's, for WriterIsBehind
+  bool digesting_ = false;
   std::uint64_t last_task_ = 0;            // number of the last task job, plus one
   Vector3 last_position_;                  // left by the last task (writer's)
   Vector3 last_velocity_;

@@ -467,6 +467,7 @@ TEST(IoFaults, ElementSetFileThatCannotBeRead) {
     int code;
     bool output_created;  // the failure comes after the output files exist
   };
+  const std::string long_name = std::string(300, 'n') + ".tle";
   const Case cases[] = {
       // Reading the process's own memory at address 0 fails with EIO.
       {"read error", "sets.tle",
@@ -476,7 +477,7 @@ TEST(IoFaults, ElementSetFileThatCannotBeRead) {
        100, true},
       {"a file used as a directory", "plain/sets.tle",
        [](const ScratchDir& d) { d.Write("plain", "x"); }, 3, false},
-      {"a name longer than the system allows", std::string(300, 'n') + ".tle",
+      {"a name longer than the system allows", long_name,
        [](const ScratchDir&) {}, 3, false},
       {"missing directory", "none/sets.tle", [](const ScratchDir&) {}, 2, false},
   };
