@@ -220,8 +220,11 @@ inline long double CosPart(long double z, long double z2) {
 //           that r is known to about 2^-160 absolute: enough even at the
 //           closest approach of a long double below 2^20 to a multiple of
 //           pi (about 2^-72). Rare, so written for accuracy alone.
-[[gnu::noinline]] long double SinNearZero(long double x, long double k, unsigned row) {
+[[gnu::noinline]] long double SinNearZero(long double x, unsigned row) {
   if (std::fabs(x) < kSineIsArgument) return x;  // only sin comes here with k = 0
+  // k again, as the caller found it: kept out of the caller, where it
+  // would have to be saved in 80 bits on every call for this rare path.
+  const long double k = (x * kSixtyFourOverPi + kIntegerShift) - kIntegerShift;
   const long double t = x - k * kPiOverSixtyFourPart[0];
   long double s1, e1, s2, e2, rh, rl;
   TwoSum(t, -(k * kPiOverSixtyFourPart[1]), s1, e1);
@@ -279,7 +282,7 @@ template <unsigned kQuarterTurns>
   const Reduction v = Reduce(x);
   const unsigned row = (v.index + 32u * kQuarterTurns) & 127u;
   if ((row & 63u) == 0 && std::fabs(v.r1) < kTinyRemainder) {
-    return SinNearZero(x, v.k, row);
+    return SinNearZero(x, row);
   }
   long double r, r2;
   SecondParts(v, r, r2);
@@ -366,6 +369,17 @@ inline long double AtanSeries(long double u) {
 
 }  // namespace
 
+// SineCosineNearAxis
+// Given:    x, |x| < 2^20, within about kTinyRemainder of a multiple of pi/2.
+// Returned: sin x and cos x; the one near zero from the accurate reduction.
+// Notes:    out of line: rare, and it would crowd the fast path's registers.
+[[gnu::noinline]] static void SineCosineNearAxis(long double x, long double& s, long double& c) {
+  const unsigned sin_row = Reduce(x).index;
+  const unsigned cos_row = (sin_row + 32u) & 127u;
+  s = (sin_row & 63u) == 0 ? SinNearZero(x, sin_row) : SinOrCos<0>(x);
+  c = (cos_row & 63u) == 0 ? SinNearZero(x, cos_row) : SinOrCos<1>(x);
+}
+
 long double Sine(long double x) {
   // From 2^20 on, and for infinities and NaN, glibc does the work.
   if (!BelowFastLimit(x)) return sinl(x);
@@ -387,9 +401,7 @@ void SineCosine(long double x, long double& s, long double& c) {
   const unsigned sin_row = v.index;
   const unsigned cos_row = (v.index + 32u) & 127u;
   if ((v.index & 31u) == 0 && std::fabs(v.r1) < kTinyRemainder) {
-    // One of the two is near zero: that one from the accurate reduction.
-    s = (sin_row & 63u) == 0 ? SinNearZero(x, v.k, sin_row) : SinOrCos<0>(x);
-    c = (cos_row & 63u) == 0 ? SinNearZero(x, v.k, cos_row) : SinOrCos<1>(x);
+    SineCosineNearAxis(x, s, c);
     return;
   }
   long double r, r2;
