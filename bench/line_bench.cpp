@@ -39,7 +39,7 @@ BENCHMARK(JulianDateToCalendarOfAStep);
 void StepLineText(benchmark::State& state) {
   sgp4::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
-  const sgp4::StepElements elements{7355.9653L, 0.002015L, 1.5746L, 0.2L, 3.4L, 4.1L, 4.09L};
+  const sgp4::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L, 194.8L, 234.91L, 234.34L};
   const sgp4::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {

@@ -49,11 +49,12 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
                   el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
   el.semi_major_axis = Printable(el.semi_major_axis);
   el.eccentricity = Printable(el.eccentricity);
-  el.inclination = Printable(el.inclination);
-  el.ascending_node = Printable(el.ascending_node);
-  el.argument_of_perigee = Printable(el.argument_of_perigee);
-  el.true_anomaly = Printable(el.true_anomaly);
-  el.mean_anomaly = Printable(el.mean_anomaly);
+  // The angles in degrees, as the line shows them.
+  el.inclination = Printable(el.inclination) * kRadToDeg;
+  el.ascending_node = Printable(el.ascending_node) * kRadToDeg;
+  el.argument_of_perigee = Printable(el.argument_of_perigee) * kRadToDeg;
+  el.true_anomaly = Printable(el.true_anomaly) * kRadToDeg;
+  el.mean_anomaly = Printable(el.mean_anomaly) * kRadToDeg;
 }
 
 // WriteStep

@@ -32,19 +32,22 @@ char* PutText(char* out, const char* text) {
 
 // Time, position and velocity: the first 112 columns of the epoch and step
 // lines.
-char* PutState(char* out, long double time, const Vector3& position, const Vector3& velocity) {
-  out += AppendFixed(out, time, kTimeWidth, kPositionDecimals);
-  out += AppendFixed(out, position.x, kPositionWidth, kPositionDecimals);
-  out += AppendFixed(out, position.y, kPositionWidth, kPositionDecimals);
-  out += AppendFixed(out, position.z, kPositionWidth, kPositionDecimals);
-  out += AppendFixed(out, velocity.x, kFirstVelocityWidth, kVelocityDecimals);
-  out += AppendFixed(out, velocity.y, kVelocityWidth, kVelocityDecimals);
-  out += AppendFixed(out, velocity.z, kVelocityWidth, kVelocityDecimals);
+// The values are formatted where they lie in memory (see
+// AppendFixedStored).
+char* PutState(char* out, const long double& time, const Vector3& position,
+               const Vector3& velocity) {
+  out += AppendFixedStored(out, &time, kTimeWidth, kPositionDecimals);
+  out += AppendFixedStored(out, &position.x, kPositionWidth, kPositionDecimals);
+  out += AppendFixedStored(out, &position.y, kPositionWidth, kPositionDecimals);
+  out += AppendFixedStored(out, &position.z, kPositionWidth, kPositionDecimals);
+  out += AppendFixedStored(out, &velocity.x, kFirstVelocityWidth, kVelocityDecimals);
+  out += AppendFixedStored(out, &velocity.y, kVelocityWidth, kVelocityDecimals);
+  out += AppendFixedStored(out, &velocity.z, kVelocityWidth, kVelocityDecimals);
   return out;
 }
 
-char* PutAngle(char* out, long double radians) {
-  return out + AppendFixed(out, radians * kRadToDeg, kAngleWidth, kAngleDecimals);
+char* PutAngle(char* out, const long double& degrees) {
+  return out + AppendFixedStored(out, &degrees, kAngleWidth, kAngleDecimals);
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ void WriteSatelliteLine(OutputFile& file, std::int32_t satellite_number) {
   CommitLine(file, out);
 }
 
-void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
+void WriteEpochLine(OutputFile& file, const long double& time, const Vector3& position,
                     const Vector3& velocity) {
   char* out = ReserveLine(file);
   out = PutState(out, time, position, velocity);
@@ -66,13 +69,15 @@ void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
 
 // Flattened: each field's width and decimals are constants in the inlined
 // number format, and the 80-bit values stay off the stack.
-[[gnu::flatten]] void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
+[[gnu::flatten]] void WriteStepLine(OutputFile& file, const long double& time,
+                                    const Vector3& position,
                    const Vector3& velocity, const StepElements& elements,
                    const StepCalendar& calendar) {
   char* out = ReserveLine(file);
   out = PutState(out, time, position, velocity);
-  out += AppendFixed(out, elements.semi_major_axis, kAxisWidth, kAxisDecimals);
-  out += AppendFixed(out, elements.eccentricity, kEccentricityWidth, kEccentricityDecimals);
+  out += AppendFixedStored(out, &elements.semi_major_axis, kAxisWidth, kAxisDecimals);
+  out += AppendFixedStored(out, &elements.eccentricity, kEccentricityWidth,
+                           kEccentricityDecimals);
   out = PutAngle(out, elements.inclination);
   out = PutAngle(out, elements.ascending_node);
   out = PutAngle(out, elements.argument_of_perigee);
@@ -91,7 +96,7 @@ void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
     out += AppendInteger(out, calendar.minute, 2);
   }
   *out++ = ':';
-  out += AppendFixed(out, calendar.seconds, kSecondsWidth, kSecondsDecimals);
+  out += AppendFixedStored(out, &calendar.seconds, kSecondsWidth, kSecondsDecimals);
   out = PutText(out, "\r\n");
   CommitLine(file, out);
 }

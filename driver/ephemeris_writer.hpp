@@ -9,11 +9,11 @@
 
 namespace sgp4 {
 
-// The classical elements a step line shows, in radians and km.
+// The classical elements a step line shows, in km and degrees.
 struct StepElements {
   long double semi_major_axis;  // km
   long double eccentricity;
-  long double inclination;
+  long double inclination;  // degrees, as all the angles
   long double ascending_node;
   long double argument_of_perigee;
   long double true_anomaly;
@@ -34,13 +34,13 @@ void WriteSatelliteLine(OutputFile& file, std::int32_t satellite_number);
 // Given:    time, minutes since epoch; position, km; velocity, km/s.
 // Notes:    time and position in width 17 with 8 decimals; velocity in
 //           widths 14, 15, 15 with 9 decimals.
-void WriteEpochLine(OutputFile& file, long double time, const Vector3& position,
+void WriteEpochLine(OutputFile& file, const long double& time, const Vector3& position,
                     const Vector3& velocity);
 
 // WriteStepLine
-// Given:    as WriteEpochLine, plus the elements (angles in radians, written
-//           in degrees) and the step's calendar date (day before month).
-void WriteStepLine(OutputFile& file, long double time, const Vector3& position,
+// Given:    as WriteEpochLine, plus the elements and the step's calendar
+//           date (day before month).
+void WriteStepLine(OutputFile& file, const long double& time, const Vector3& position,
                    const Vector3& velocity, const StepElements& elements,
                    const StepCalendar& calendar);
 

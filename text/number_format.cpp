@@ -50,16 +50,16 @@ struct DecodedReal {
 constexpr int kExponentBias = 16383 + 63;
 
 // DecodeReal
-// Given:    value, any long double bit pattern.
+// Given:    value, the address of any long double bit pattern.
 // Returned: its kind and, for finite values, sign, 64-bit mantissa m and
 //           binary exponent e with |value| = m * 2^e exactly.
 // Notes:    denormals and pseudo-denormals (biased exponent 0) use the
 //           exponent of biased value 1, as the FPU does. Unnormals, pseudo-
 //           infinities and pseudo-NaNs are invalid operands to the FPU and
 //           are reported as NaN.
-[[gnu::always_inline]] inline DecodedReal DecodeReal(long double value) {
+[[gnu::always_inline]] inline DecodedReal DecodeReal(const long double* value) {
   unsigned char bytes[sizeof(long double)];
-  std::memcpy(bytes, &value, sizeof(long double));
+  std::memcpy(bytes, value, sizeof(long double));
   std::uint64_t mantissa;
   std::memcpy(&mantissa, bytes, sizeof(mantissa));
   const unsigned sign_exponent = static_cast<unsigned>(bytes[8]) |
@@ -840,8 +840,7 @@ std::size_t AppendInteger(char* out, std::int64_t value, int width) {
   return pad + length;
 }
 
-std::size_t AppendFixed(char* out, long double value, int width,
-                        int decimals) {
+std::size_t AppendFixedStored(char* out, const long double* value, int width, int decimals) {
   const DecodedReal decoded = DecodeReal(value);
   if (decoded.kind != ValueKind::kFinite) {
     return AppendSpecial(out, decoded.kind, width);
@@ -872,8 +871,12 @@ std::size_t AppendFixed(char* out, long double value, int width,
   return AppendFixedExact(out, width, decoded, d);
 }
 
+std::size_t AppendFixed(char* out, long double value, int width, int decimals) {
+  return AppendFixedStored(out, &value, width, decimals);
+}
+
 std::size_t AppendScientific(char* out, long double value, int width) {
-  const DecodedReal decoded = DecodeReal(value);
+  const DecodedReal decoded = DecodeReal(&value);
   if (decoded.kind != ValueKind::kFinite) {
     return AppendSpecial(out, decoded.kind, width);
   }

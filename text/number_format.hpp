@@ -36,6 +36,15 @@ std::size_t AppendInteger(char* out, std::int64_t value, int width);
 //           "+Inf", "-Inf". out needs max(width, 64) characters of room.
 std::size_t AppendFixed(char* out, long double value, int width, int decimals);
 
+// AppendFixedStored
+// Given:    value, the address of a long double; width; decimals.
+// Returned: as AppendFixed.
+// Notes:    reads the value's bytes where they lie. For a value already in
+//           memory this spares storing it again from the FPU to read its
+//           bits, a store the processor cannot pass on to the narrower
+//           integer loads that follow: they wait for it to reach the cache.
+std::size_t AppendFixedStored(char* out, const long double* value, int width, int decimals);
+
 // AppendScientific
 // Given:    value (long double); width.
 // Returned: the number of characters written to out.
