@@ -344,9 +344,10 @@ constexpr double kL9 = 1.0 / 9.0;
 
 // ------------------------------------------------------------ atan
 
-// Biased exponents of 2^-8 and 2^8: the table covers [2^-8, 2^8).
-constexpr int kAtanTableLowExponent = 16383 - 8;
-constexpr int kAtanTableHighExponent = 16383 + 8;
+// Biased exponents (of a double) of 2^-8 and 2^8: the table covers
+// [2^-8, 2^8).
+constexpr int kAtanTableLowExponent = 1023 - 8;
+constexpr int kAtanTableHighExponent = 1023 + 8;
 
 // Below this |x|, atan x rounds to x: x^3/3 < 2^-65.6 |x|.
 constexpr long double kAtanIsArgument = 0x1p-32L;
@@ -496,8 +497,15 @@ long double NaturalLog(long double x) {
 }
 
 long double ArcTangent(long double x) {
-  const LongDoubleBits b = BitsOf(x);
-  const int biased = b.sign_exponent & 0x7fff;
+  // The octave and the table point are read from x rounded to double: an
+  // 8-byte store the integer load that follows gets at once, where the
+  // 10-byte store of x itself would make the loads of its sign, exponent
+  // and mantissa wait for it to reach the cache. The rounding can move a
+  // point up to the next one (or to the next octave, or from just below
+  // 2^8 to the large branch); a - c stays exact and u stays within its
+  // bound but for a relative 2^-53, which the series does not feel.
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(static_cast<double>(x));
+  const int biased = static_cast<int>((bits >> 52) & 0x7ffu);
   const long double a = std::fabs(x);
   long double value;
   if (biased < kAtanTableLowExponent) {
@@ -511,15 +519,15 @@ long double ArcTangent(long double x) {
     const long double w = 1.0L / a;
     value = kHalfPi[0] + (kHalfPi[1] - (w + AtanSeries(w)));
   } else {
-    // atan a = atan c + atan u, u = (a - c)/(1 + a c): a - c exact (same
-    // octave), |u| <= 2^-7 a and <= 2^-8 for a >= 1.
-    const int m = static_cast<int>((b.mantissa >> 57) & 63u);
+    // atan a = atan c + atan u, u = (a - c)/(1 + a c): a - c exact (within
+    // a factor 2 of c), |u| <= 2^-7 a and <= 2^-8 for a >= 1.
+    const int m = static_cast<int>((bits >> 46) & 63u);
     const AtanEntry& entry = kAtanTable[(biased - kAtanTableLowExponent) * 64 + m];
     const long double c = entry.c;
     const long double u = (a - c) / (1.0L + a * c);
     value = entry.atan_hi + ((u + AtanSeries(u)) + entry.atan_lo);
   }
-  return std::signbit(x) ? -value : value;
+  return (bits >> 63) != 0 ? -value : value;
 }
 
 }  // namespace sgp4

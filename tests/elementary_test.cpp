@@ -365,6 +365,11 @@ TEST(ElementaryBoundaries, ExpLogAtanTableEnds) {
       {"atan", ArcTangent, atanq, 0x1p8L, 0.52, true},
       {"atan", ArcTangent, atanq, 0x1p-32L, 0.52, true},
       {"atan", ArcTangent, atanq, 1.0L, 0.52, true},
+      // Just below a table point (or an octave), x rounded to double is
+      // the point itself: the point above is used.
+      {"atan", ArcTangent, atanq, 1.5L, 0.52, true},
+      {"atan", ArcTangent, atanq, 2.0L, 0.52, true},
+      {"atan", ArcTangent, atanq, 0x1.fcp-5L, 0.52, true},
   };
   for (const Point& p : points) {
     for (const long double x : WithNeighbours(p.centre, 3)) {
