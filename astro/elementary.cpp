@@ -374,11 +374,18 @@ inline long double AtanSeries(long double u) {
 // Given:    x, |x| < 2^20, within about kTinyRemainder of a multiple of pi/2.
 // Returned: sin x and cos x; the one near zero from the accurate reduction.
 // Notes:    out of line: rare, and it would crowd the fast path's registers.
-[[gnu::noinline]] static void SineCosineNearAxis(long double x, long double& s, long double& c) {
+//           The pair is returned by value, so that the caller's variables
+//           need no address (which would keep them in memory throughout
+//           the caller once this is inlined).
+struct SinCosPair {
+  long double sin;
+  long double cos;
+};
+[[gnu::noinline]] static SinCosPair SineCosineNearAxis(long double x) {
   const unsigned sin_row = Reduce(x).index;
   const unsigned cos_row = (sin_row + 32u) & 127u;
-  s = (sin_row & 63u) == 0 ? SinNearZero(x, sin_row) : SinOrCos<0>(x);
-  c = (cos_row & 63u) == 0 ? SinNearZero(x, cos_row) : SinOrCos<1>(x);
+  return SinCosPair{(sin_row & 63u) == 0 ? SinNearZero(x, sin_row) : SinOrCos<0>(x),
+                    (cos_row & 63u) == 0 ? SinNearZero(x, cos_row) : SinOrCos<1>(x)};
 }
 
 long double Sine(long double x) {
@@ -394,15 +401,21 @@ long double Cosine(long double x) {
 
 void SineCosine(long double x, long double& s, long double& c) {
   if (!BelowFastLimit(x)) {  // as in Sine
-    s = sinl(x);
-    c = cosl(x);
+    // Through locals: the compiler joins the two calls into one that takes
+    // the addresses of its results, and those should not be the caller's.
+    const long double glibc_sin = sinl(x);
+    const long double glibc_cos = cosl(x);
+    s = glibc_sin;
+    c = glibc_cos;
     return;
   }
   const Reduction v = Reduce(x);
   const unsigned sin_row = v.index;
   const unsigned cos_row = (v.index + 32u) & 127u;
   if ((v.index & 31u) == 0 && std::fabs(v.r1) < kTinyRemainder) {
-    SineCosineNearAxis(x, s, c);
+    const SinCosPair pair = SineCosineNearAxis(x);
+    s = pair.sin;
+    c = pair.cos;
     return;
   }
   long double r, r2;
