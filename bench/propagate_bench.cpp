@@ -2,7 +2,6 @@
 // of a catalogue run (one day either side of the epoch in 10-minute steps).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -40,43 +39,12 @@ void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, co
   }
 }
 
-// Two steps at a time, as a catalogue run steps a near-Earth satellite;
-// the time reported is per step.
-void PropagatePairsOverCatalogueWindow(benchmark::State& state, const char* line1,
-                                       const char* line2) {
-  SatelliteRecord rec = RecordFromLines(line1, line2);
-  sgp4::Vector3 position[2], velocity[2];
-  std::int16_t codes[2];
-  long double t = -1440.0L;
-  for (auto _ : state) {
-    const long double times[2] = {t, t + 10.0L};
-    if (!sgp4::PropagateNearEarthPair(GravityModel::Wgs72, 'i', rec, times, position, velocity,
-                                      codes)) {
-      state.SkipWithError("the pair was not propagated");
-      break;
-    }
-    benchmark::DoNotOptimize(position);
-    benchmark::DoNotOptimize(velocity);
-    t = t >= 1420.0L ? -1440.0L : t + 20.0L;
-  }
-  state.SetItemsProcessed(2 * state.iterations());
-  state.counters["ns_per_step"] = benchmark::Counter(
-      2.0 * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 }  // namespace
 
 BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, near_earth_full_drag,
                   "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
                   "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057");
 BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, near_earth_simplified_drag,
-                  "1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685-3 0  9993",
-                  "2 45756  52.9933   5.9106 0004144 192.7498 167.3436 16.21014796320253");
-BENCHMARK_CAPTURE(PropagatePairsOverCatalogueWindow, near_earth_full_drag,
-                  "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
-                  "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057");
-BENCHMARK_CAPTURE(PropagatePairsOverCatalogueWindow, near_earth_simplified_drag,
                   "1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685-3 0  9993",
                   "2 45756  52.9933   5.9106 0004144 192.7498 167.3436 16.21014796320253");
 BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, deep_space_no_resonance,

@@ -36,16 +36,6 @@ void WriteTooManyStepsLine(long double steps) {
                    " steps is more than 10000000; no steps for this satellite");
 }
 
-// EmitStep
-// Given:    rec after the step to step_time; its position and velocity.
-// Returned: the console line of a failed step, and the step handed to sink.
-void EmitStep(const SatelliteRecord& rec, long double step_time, const Vector3& position,
-              const Vector3& velocity, const StepSink& sink) {
-  if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
-  const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
-  sink.emit(sink.context, step_time, position, velocity, step_jd);
-}
-
 }  // namespace
 
 void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window,
@@ -73,32 +63,12 @@ void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window
       return;
     }
     if (next > window.stop) next = window.stop;
-
-    // When the window holds a step after this one, a near-Earth satellite
-    // has both worked out together (the same results, in less time); they
-    // are then handed on one after the other, just as single steps.
-    long double after = next + window.step;
-    if (next < window.stop && after > next) {
-      if (after > window.stop) after = window.stop;
-      const long double times[2] = {next, after};
-      Vector3 positions[2], velocities[2];
-      std::int16_t codes[2];
-      if (PropagateNearEarthPair(model, obsmode, rec, times, positions, velocities, codes)) {
-        for (int i = 0; i < 2 && rec.error_code == kStepOk; ++i) {
-          step_time = times[i];
-          rec.time_since_epoch = step_time;
-          rec.error_code = codes[i];
-          position = positions[i];
-          velocity = velocities[i];
-          EmitStep(rec, step_time, position, velocity, sink);
-        }
-        continue;
-      }
-    }
-
     step_time = next;
+
     Propagate(model, obsmode, rec, step_time, position, velocity);
-    EmitStep(rec, step_time, position, velocity, sink);
+    if (rec.error_code > 0) WriteStepErrorLine(step_time, rec.error_code);
+    const long double step_jd = rec.epoch_julian_date + step_time / kMinutesPerDay;
+    sink.emit(sink.context, step_time, position, velocity, step_jd);
   }
 }
 

@@ -2,8 +2,6 @@
 // elements, then evaluate its position and velocity at any time since epoch.
 #pragma once
 
-#include <cstdint>
-
 #include "astro/math.hpp"
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
@@ -48,21 +46,5 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 //           beyond kMaxResonantMinutes (code 1).
 void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
                Vector3& position, Vector3& velocity);
-
-// PropagateNearEarthPair
-// Given:    model; obsmode; rec, initialised; two times t (minutes since
-//           epoch).
-// Returned: true with, for each time, the position, velocity and error code
-//           that Propagate would give, bit for bit; false, with nothing
-//           written but rec's step memo, for a deep-space satellite or when
-//           either step would end early (a mean motion that is not
-//           positive, an infinite semi-major axis, code 4).
-// Notes:    works the two steps out side by side, which takes less time than
-//           two calls of Propagate; leaves rec.time_since_epoch and
-//           rec.error_code alone (the caller sets them for the step it
-//           keeps last).
-bool PropagateNearEarthPair(GravityModel model, char obsmode, SatelliteRecord& rec,
-                            const long double (&t)[2], Vector3 (&position)[2],
-                            Vector3 (&velocity)[2], std::int16_t (&error_code)[2]);
 
 }  // namespace sgp4

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "astro/constants.hpp"
@@ -510,87 +507,6 @@ TEST(Propagate, PositionInsideTheEarthIsReportedWithItsState) {
   }
   EXPECT_GT(decayed, 0);
   EXPECT_LT(decayed, 60);
-}
-
-// Bit for bit: the ten bytes of each 80-bit value.
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
-
-bool SameVector(const Vector3& a, const Vector3& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) &&
-         SameBits(a.magnitude, b.magnitude);
-}
-
-TEST(PropagateNearEarthPair, GivesExactlyWhatTwoSingleStepsGive) {
-  // Both drag models, an eccentric orbit, a decaying orbit that reports
-  // code 6 near perigee
-  // (with its state), an orbit whose drag pushes e out of range late on
-  // (code 1, then 6 or zero vectors), over a catalogue window and far
-  // beyond it, in steps that do not divide the window.
-  const std::string line1_drag =
-      "1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685-3 0  9993";
-  struct Case {
-    const char* what;
-    std::string line1, line2;
-  };
-  const Case cases[] = {
-      {"full drag", testing::kPolarLeo.line1, testing::kPolarLeo.line2},
-      {"simplified drag", line1_drag,
-       "2 45756  52.9933   5.9106 0004144 192.7498 167.3436 16.21014796320253"},
-      {"perigee below the surface", testing::kPolarLeo.line1,
-       "2 00900  90.2170  69.6682 3000000 200.0471 222.5878 13.76510242 59057"},
-      {"heavy drag", "1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685+1 0  9993",
-       "2 45756  52.9933   5.9106 0804144 192.7498 167.3436 16.21014796320253"},
-      // Eccentric: Kepler's equation takes more passes at some anomalies
-      // than at others, so the two steps of a pair differ in passes.
-      {"eccentric", testing::kPolarLeo.line1,
-       "2 00900  63.4000  69.6682 4000000 270.0000 222.5878  6.50000000 59057"},
-  };
-  int pairs = 0;
-  int failed_steps = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (const long double step : {10.0L, 7.3L, 1440.0L}) {
-      SatelliteRecord single = testing::RecordFromLines(c.line1, c.line2);
-      SatelliteRecord paired = single;
-      for (long double t = -2880.0L; t < 40000.0L; t += 2.0L * step) {
-        const long double times[2] = {t, t + step};
-        Vector3 positions[2], velocities[2];
-        std::int16_t codes[2];
-        if (!PropagateNearEarthPair(GravityModel::Wgs72, 'i', paired, times, positions,
-                                    velocities, codes)) {
-          continue;  // left to Propagate
-        }
-        ++pairs;
-        for (int i = 0; i < 2; ++i) {
-          Vector3 p, v;
-          Propagate(GravityModel::Wgs72, 'i', single, times[i], p, v);
-          ASSERT_EQ(codes[i], single.error_code) << "t = " << static_cast<double>(times[i]);
-          ASSERT_TRUE(SameVector(positions[i], p)) << "t = " << static_cast<double>(times[i]);
-          ASSERT_TRUE(SameVector(velocities[i], v)) << "t = " << static_cast<double>(times[i]);
-          if (codes[i] != 0) ++failed_steps;
-        }
-      }
-    }
-  }
-  EXPECT_GT(pairs, 1000);
-  EXPECT_GT(failed_steps, 10);  // the failing steps are compared as well
-}
-
-TEST(PropagateNearEarthPair, LeavesDeepSpaceAndEarlyEndsToPropagate) {
-  // A deep-space record, and steps that end early (no mean motion; code 4
-  // leaves the caller's vectors alone, which only Propagate can do).
-  SatelliteRecord deep = RecordFor(testing::kDeepSpace);
-  SatelliteRecord no_motion = RecordFor(testing::kPolarLeo);
-  no_motion.mean_motion = 0.0L;
-  SatelliteRecord hyperbolic = RecordFor(testing::kPolarLeo);
-  hyperbolic.eccentricity = 1.2L;
-  const long double times[2] = {0.0L, 10.0L};
-  for (SatelliteRecord* rec : {&deep, &no_motion, &hyperbolic}) {
-    Vector3 positions[2], velocities[2];
-    std::int16_t codes[2];
-    EXPECT_FALSE(PropagateNearEarthPair(GravityModel::Wgs72, 'i', *rec, times, positions,
-                                        velocities, codes));
-  }
 }
 
 TEST(LunarSolarPeriodics, InitialisationFlagChangesNothing) {
