@@ -39,7 +39,9 @@ BENCHMARK(JulianDateToCalendarOfAStep);
 void StepLineText(benchmark::State& state) {
   sgp4::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
-  const sgp4::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L, 194.8L, 234.91L, 234.34L};
+  // Angles in degrees, as the line shows them.
+  const sgp4::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
+                                    194.8L,     234.91L,   234.34L};
   const sgp4::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {
