@@ -3,8 +3,8 @@
 #
 # Runs a catalogue run (improved mode, WGS-72) over an element-set file,
 # reports wall time, lines per second, the ratio to copying the produced
-# ephemeris (the I/O floor on the same machine in the same run), peak
-# resident memory, and SHA-256 checksums of the ephemeris and the console
+# ephemeris (the I/O floor on the same machine in the same run), processor
+# time, peak resident memory, and SHA-256 checksums of the ephemeris and the console
 # output. With --all it also fingerprints an afspc/WGS-84 catalogue run and
 # the verification and manual runs over the bundled samples, so that an
 # optimisation can be shown not to change a single output byte.
@@ -37,6 +37,11 @@ printf 'i\nc\n72\n%s\n' "$catalogue" > answers.txt
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' time.txt)
 seconds=$(echo "$wall" | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }')
 rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' time.txt)
+# Processor time, user and system: steadier than the wall time on a shared
+# machine, and the system part (the kernel's copy into the page cache)
+# varies most from run to run.
+user=$(awk -F': ' '/User time \(seconds\)/ {print $2}' time.txt)
+system=$(awk -F': ' '/System time \(seconds\)/ {print $2}' time.txt)
 lines=$(wc -l < ephmall.out)
 bytes=$(stat -c %s ephmall.out)
 # The copy's time varies with the page cache and write-back: take the
@@ -56,6 +61,7 @@ printf 'lines %d, bytes %d\n' "$lines" "$bytes"
 printf 'wall %.2f s, %.0f lines/s, copy of the output %.3f s, ratio %.1f\n' \
   "$seconds" "$(echo "$lines $seconds" | awk '{print $1 / $2}')" "$copy" \
   "$(echo "$seconds $copy" | awk '{print $1 / $2}')"
+printf 'processor time: user %s s, system %s s\n' "$user" "$system"
 printf 'peak resident memory %d kB\n' "$rss"
 fingerprint "catalogue i 72" . ephmall.out
 rm -f ephmall.out
