@@ -4,8 +4,8 @@
 # Runs a catalogue run (improved mode, WGS-72) over an element-set file,
 # reports wall time, lines per second, the ratio to copying the produced
 # ephemeris (the I/O floor on the same machine in the same run), processor
-# time, peak resident memory, and SHA-256 checksums of the ephemeris and the console
-# output. With --all it also fingerprints an afspc/WGS-84 catalogue run and
+# time, peak resident memory, and SHA-256 checksums of the ephemeris and the
+# console output. With --all it also fingerprints an afspc/WGS-84 catalogue run and
 # the verification and manual runs over the bundled samples, so that an
 # optimisation can be shown not to change a single output byte.
 #
