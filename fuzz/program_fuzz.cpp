@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "driver/program.hpp"
+#include "tests/output_checks.hpp"
 
 namespace {
 
@@ -42,17 +43,7 @@ std::string ReadFile(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool HasNonFinite(std::string_view text) {
-  // The number formats write non-finite values as "Nan", "+Inf", "-Inf";
-  // look for any spelling.
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    const char a = static_cast<char>(text[i] | 0x20);
-    const char b = static_cast<char>(text[i + 1] | 0x20);
-    const char c = static_cast<char>(text[i + 2] | 0x20);
-    if ((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f')) return true;
-  }
-  return false;
-}
+using sgp4::testing::HasNonFinite;
 
 void RunOnce(const char* answers, std::string_view file) {
   {

@@ -19,14 +19,7 @@ namespace {
 using astro_test::ConsoleCapture;
 using astro_test::kUlp1;
 using astro_test::NearL;
-
-Vector3 Vec(long double x, long double y, long double z) {
-  Vector3 v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
+using astro_test::Vec;
 
 // ---------------------------------------------------------------- Sign
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "astro/math.hpp"
 #include "text/console.hpp"
 
 namespace sgp4::astro_test {
@@ -41,5 +42,14 @@ inline ::testing::AssertionResult NearL(long double actual, long double expected
 
 // One 80-bit unit in the last place just above 1.0.
 constexpr long double kUlp1 = 1.0842021724855044340e-19L;
+
+// A vector of the given components, its magnitude not set.
+inline Vector3 Vec(long double x, long double y, long double z) {
+  Vector3 v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
 
 }  // namespace sgp4::astro_test

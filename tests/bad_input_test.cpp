@@ -22,6 +22,7 @@
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
+#include "output_checks.hpp"
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
@@ -29,6 +30,7 @@ namespace sgp4 {
 namespace {
 
 using testing::CrLfLines;
+using testing::HasNonFinite;
 using testing::ProgramRun;
 using testing::RunInDir;
 using testing::ScratchDir;
@@ -62,17 +64,6 @@ std::string EpochDay(const std::string& line1, const std::string& field) {
 }
 std::string DragTerm(const std::string& line1, const std::string& field) {
   return WithField(line1, 54, field);
-}
-
-// The spellings the number formats give a non-finite value, in any case.
-bool HasNonFinite(const std::string& text) {
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    const char a = static_cast<char>(text[i] | 0x20);
-    const char b = static_cast<char>(text[i + 1] | 0x20);
-    const char c = static_cast<char>(text[i + 2] | 0x20);
-    if ((a == 'n' && b == 'a' && c == 'n') || (a == 'i' && b == 'n' && c == 'f')) return true;
-  }
-  return false;
 }
 
 bool AllFinite(std::initializer_list<long double> values) {

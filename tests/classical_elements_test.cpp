@@ -19,17 +19,10 @@ namespace sgp4 {
 namespace {
 
 using astro_test::NearL;
+using astro_test::Vec;
 
 // WGS-72 gravitational parameter, km^3/s^2.
 constexpr long double kMu = 398600.8L;
-
-Vector3 Vec(long double x, long double y, long double z) {
-  Vector3 v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
 
 struct State {
   Vector3 r, v;
