@@ -288,11 +288,11 @@ bool EphemerisPipeline::ProcessJob(EphemerisJob& job) {
       WriteEpochLine(*file_, job.time, job.position, job.velocity);
       return false;
     case EphemerisJob::kStep:
-      if (job.digested) {
-        WriteStepLine(*file_, job.time, job.position, job.velocity, job.elements, job.calendar);
-      } else {
-        WriteStep(*file_, job.time, job.position, job.velocity, job.julian_date, mu_);
+      // Unless the run loop has done it already.
+      if (!job.digested) {
+        DigestStep(job.position, job.velocity, job.julian_date, mu_, job.elements, job.calendar);
       }
+      WriteStepLine(*file_, job.time, job.position, job.velocity, job.elements, job.calendar);
       return false;
     case EphemerisJob::kConsole:
       console_ << *job.text;
