@@ -187,8 +187,10 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   long double node_p = node;
   long double perigee_p = perigee;
   long double mean_anomaly_p = mean_anomaly;
-  long double sin_incl_p, cos_incl_p;
-  SineCosineOfInclination(rec.step_memo, incl_p, sin_incl_p, cos_incl_p);
+  // sin and cos of the perturbed inclination: near Earth the mean one, the
+  // same at every step; in deep space worked out after the periodics below.
+  long double sin_incl_p = 0.0L, cos_incl_p = 0.0L;
+  if (rec.method != 'd') SineCosineOfInclination(rec.step_memo, incl_p, sin_incl_p, cos_incl_p);
 
   if (rec.method == 'd') {
     ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
