@@ -118,7 +118,6 @@ void DeepSpaceSecular(
     long double& mean_anomaly, long double& res_int_mean_motion, long double& node,
     long double& mean_motion_rate, long double& n, ResonanceMemo* memo) {
   mean_motion_rate = 0.0L;
-  const long double theta = RealMod(sidereal_time_epoch + tc * kEarthRotationRate, kTwoPi);
 
   e = e + ds_ecc_rate * t;
   incl = incl + ds_incl_rate * t;
@@ -127,6 +126,9 @@ void DeepSpaceSecular(
   mean_anomaly = mean_anomaly + ds_mean_anomaly_rate * t;
 
   if (resonance_kind == 0) return;
+
+  // Greenwich sidereal angle at tc: only the resonance terms need it.
+  const long double theta = RealMod(sidereal_time_epoch + tc * kEarthRotationRate, kTwoPi);
 
   const ResonanceTerms terms{resonance_kind,   res_coef_2201, res_coef_2211, res_coef_3210,
                              res_coef_3222,    res_coef_4410, res_coef_4422, res_coef_5220,

@@ -68,7 +68,7 @@ void LunarSolarPeriodics(
     long double moon_long_coef_3, long double moon_long_coef_4,
     long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
     char obsmode, long double& e, long double& i, long double& node, long double& perigee,
-    long double& mean_anomaly) {
+    long double& mean_anomaly, InclinationTrig* trig) {
   // During initialisation the elements are the epoch's mean elements.
   if (init_flag == 'y') return;
 
@@ -94,6 +94,8 @@ void LunarSolarPeriodics(
   e = e + p_e;
   long double sin_i, cos_i;
   SineCosine(i, sin_i, cos_i);
+  // i changes no more below.
+  if (trig != nullptr) *trig = InclinationTrig{true, sin_i, cos_i};
 
   if (i >= kSmallInclination) {
     p_h = p_h / sin_i;
@@ -129,7 +131,8 @@ void LunarSolarPeriodics(
 
 void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char obsmode,
                               long double& e, long double& i, long double& node,
-                              long double& perigee, long double& mean_anomaly) {
+                              long double& perigee, long double& mean_anomaly,
+                              InclinationTrig* trig) {
   LunarSolarPeriodics(
       rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
       rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
@@ -140,7 +143,7 @@ void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char o
       rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
       rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
       rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
-      rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly);
+      rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly, trig);
 }
 
 }  // namespace sgp4

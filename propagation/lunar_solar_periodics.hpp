@@ -13,8 +13,12 @@ namespace sgp4 {
 //           reduced node in [0, 2pi) in the small-inclination form.
 // Returned: e, i, node, perigee (argument of perigee), mean_anomaly with the
 //           lunar-solar periodic corrections added (angles in rad).
+//           trig, when given: sin and cos of the returned i, as SineCosine
+//           gives them, when the corrections were applied (so that a caller
+//           need not work them out again).
 // Notes:    below 0.2 rad of perturbed inclination the node and perigee
 //           terms are applied in a form that stays regular at i = 0.
+struct InclinationTrig;
 void LunarSolarPeriodics(
     long double moon_ecc_coef_3, long double moon_ecc_coef_2, long double periodic_ecc_epoch,
     long double periodic_perigee_epoch, long double periodic_node_epoch,
@@ -29,16 +33,25 @@ void LunarSolarPeriodics(
     long double moon_long_coef_3, long double moon_long_coef_4,
     long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
     char obsmode, long double& e, long double& i, long double& node, long double& perigee,
-    long double& mean_anomaly);
+    long double& mean_anomaly, InclinationTrig* trig = nullptr);
+
+// Sine and cosine of the perturbed inclination, as the periodics work them
+// out on the way; valid only when the periodics were applied.
+struct InclinationTrig {
+  bool valid = false;
+  long double sin_i = 0.0L;
+  long double cos_i = 0.0L;
+};
 
 // ApplyLunarSolarPeriodics
 // Given:    rec, whose lunar and solar coefficients, epoch periodic values,
 //           mean anomalies at epoch and time_since_epoch are used; init_flag;
 //           obsmode.
-// Returned: e, i, node, perigee, mean_anomaly as LunarSolarPeriodics leaves
-//           them (they may be rec's own element fields).
+// Returned: e, i, node, perigee, mean_anomaly (they may be rec's own
+//           element fields) and trig as LunarSolarPeriodics leaves them.
 void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char obsmode,
                               long double& e, long double& i, long double& node,
-                              long double& perigee, long double& mean_anomaly);
+                              long double& perigee, long double& mean_anomaly,
+                              InclinationTrig* trig = nullptr);
 
 }  // namespace sgp4

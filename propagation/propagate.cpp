@@ -59,6 +59,18 @@ long double AxisFactor(StepMemo& memo, long double ke, long double n) {
   return memo.axis_factor;
 }
 
+// AxisPower
+// Given:    memo; a, the semi-major axis, Earth radii.
+// Returned: Power(a, 1.5), taken from memo for the same a.
+long double AxisPower(StepMemo& memo, long double a) {
+  if (!memo.has_axis_power || !SameBits(a, memo.axis)) {
+    memo.axis = a;
+    memo.axis_power = Power(a, 1.5L);
+    memo.has_axis_power = true;
+  }
+  return memo.axis_power;
+}
+
 // SineCosineOfInclination
 // Given:    memo; incl, rad.
 // Returned: sin and cos of incl, taken from memo for the same incl.
@@ -164,7 +176,10 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
     ClearState(position, velocity);
     return;
   }
-  n = ke / Power(a, 1.5L);
+  // Without drag (B* zero, so C1 and every drag term zero) a is the same at
+  // every step of an orbit without resonance, and a^1.5 is kept; with drag
+  // a changes at every step, and keeping it would only cost.
+  n = ke / (rec.drag_c1 == 0.0L ? AxisPower(rec.step_memo, a) : Power(a, 1.5L));
   e = e - drag_e;
 
   if (e >= 1.0L || e < kMinEccentricityAllowed || a < kMinSemiMajorAxis) {
@@ -193,9 +208,11 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   if (rec.method != 'd') SineCosineOfInclination(rec.step_memo, incl_p, sin_incl_p, cos_incl_p);
 
   if (rec.method == 'd') {
+    InclinationTrig trig;
     ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
-                             mean_anomaly_p);
-    if (incl_p < 0.0L) {
+                             mean_anomaly_p, &trig);
+    const bool flipped = incl_p < 0.0L;
+    if (flipped) {
       // A negative inclination is the same orbit seen from the other side.
       incl_p = -incl_p;
       node_p = node_p + kPi;
@@ -209,7 +226,13 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
       return;
     }
 
-    SineCosine(incl_p, sin_incl_p, cos_incl_p);
+    if (trig.valid && !flipped) {
+      // The periodics took the sine and cosine of this very inclination.
+      sin_incl_p = trig.sin_i;
+      cos_incl_p = trig.cos_i;
+    } else {
+      SineCosine(incl_p, sin_incl_p, cos_incl_p);
+    }
     rec.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl_p;
     // At i = 180 degrees 1 + cos i vanishes: divide by a small constant.
     const long double divisor =

@@ -42,16 +42,21 @@ struct ResonanceMemo {
 
 // Values the propagation step would otherwise work out afresh at every step
 // of a satellite from the same argument: the semi-major axis factor
-// (ke/n)^(2/3) and the sine and cosine of the inclination of a near-Earth
-// orbit. Each is kept with the exact bits of its argument and used only when
-// the argument is bit for bit the same, so results never change.
+// (ke/n)^(2/3), the power a^1.5 of the drag-corrected semi-major axis (the
+// same at every step when the drag term B* is zero) and the sine and cosine
+// of the inclination of a near-Earth orbit. Each is kept with the exact
+// bits of its argument and used only when the argument is bit for bit the
+// same, so results never change.
 struct StepMemo {
   long double axis_base;
   long double axis_factor;
+  long double axis;
+  long double axis_power;
   long double incl;
   long double sin_incl;
   long double cos_incl;
   bool has_axis = false;
+  bool has_axis_power = false;
   bool has_incl = false;
 };
 

@@ -340,12 +340,17 @@ TEST(DeepSpaceSecular, NoResonanceOnlyDrifts) {
   EXPECT_EQ(int_n, 7.0L);
 }
 
-TEST(Propagate, ResonantResultDoesNotDependOnCallHistory) {
-  for (const ElementSet& set : {testing::kGeostationary, testing::kMolniya}) {
+// The resonance integrator's stored states and the step's memos (axis
+// factor, a^1.5, the inclination's sine and cosine) must never make a result
+// depend on which steps came before.
+TEST(Propagate, ResultDoesNotDependOnCallHistory) {
+  for (const ElementSet& set : {testing::kPolarLeo, testing::kLowPerigee, testing::kDeepSpace,
+                                testing::kGeostationary, testing::kMolniya}) {
     SCOPED_TRACE(set.name);
     const SatelliteRecord initial = RecordFor(set);
     Vector3 direct_p, direct_v;
     SatelliteRecord direct = initial;
+    direct.step_memo = StepMemo{};  // nothing kept from the reader's own steps
     Propagate(GravityModel::Wgs72, 'i', direct, 2000.0L, direct_p, direct_v);
     for (const std::vector<long double>& history :
          {std::vector<long double>{1440.0L}, {720.0L, 1440.0L, 1900.0L}, {5000.0L},
@@ -358,7 +363,24 @@ TEST(Propagate, ResonantResultDoesNotDependOnCallHistory) {
       EXPECT_EQ(p.y, direct_p.y);
       EXPECT_EQ(p.z, direct_p.z);
       EXPECT_EQ(v.x, direct_v.x);
+      EXPECT_EQ(v.y, direct_v.y);
+      EXPECT_EQ(v.z, direct_v.z);
     }
+  }
+}
+
+// The lunar-solar periodics can carry the inclination of a (nearly)
+// equatorial orbit below zero; the step then turns the orbit over, and the
+// long-period coefficients must come from the turned, non-negative
+// inclination (their sine is then positive, and j3/j2 < 0 makes the
+// coefficient of a_yN positive), not from the one the periodics saw.
+TEST(Propagate, InclinationTurnedOverBeforeItsSineIsUsed) {
+  SatelliteRecord rec = RecordFor(testing::kGeostationary);
+  rec.inclination = -1.0e-3L;  // below the equator by more than the periodics move it
+  for (const long double t : {0.0L, 360.0L, 720.0L}) {
+    Vector3 p, v;
+    Propagate(GravityModel::Wgs72, 'i', rec, t, p, v);
+    EXPECT_GT(rec.long_period_ay_coef, 0.0L) << t;
   }
 }
 
