@@ -5,6 +5,14 @@
 
 namespace sgp4 {
 
+// Sine and cosine of the perturbed inclination, as the periodics work them
+// out on the way; valid only when the periodics were applied.
+struct InclinationTrig {
+  bool valid = false;
+  long double sin_i = 0.0L;
+  long double cos_i = 0.0L;
+};
+
 // LunarSolarPeriodics
 // Given:    the record's lunar and solar periodic coefficients and epoch
 //           periodic values; time_since_epoch, minutes; the Moon's and Sun's
@@ -18,7 +26,6 @@ namespace sgp4 {
 //           need not work them out again).
 // Notes:    below 0.2 rad of perturbed inclination the node and perigee
 //           terms are applied in a form that stays regular at i = 0.
-struct InclinationTrig;
 void LunarSolarPeriodics(
     long double moon_ecc_coef_3, long double moon_ecc_coef_2, long double periodic_ecc_epoch,
     long double periodic_perigee_epoch, long double periodic_node_epoch,
@@ -34,14 +41,6 @@ void LunarSolarPeriodics(
     long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
     char obsmode, long double& e, long double& i, long double& node, long double& perigee,
     long double& mean_anomaly, InclinationTrig* trig = nullptr);
-
-// Sine and cosine of the perturbed inclination, as the periodics work them
-// out on the way; valid only when the periodics were applied.
-struct InclinationTrig {
-  bool valid = false;
-  long double sin_i = 0.0L;
-  long double cos_i = 0.0L;
-};
 
 // ApplyLunarSolarPeriodics
 // Given:    rec, whose lunar and solar coefficients, epoch periodic values,
