@@ -94,12 +94,7 @@ SetOutcome RunSet(const std::string& line1, const std::string& line2,
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
   // Read as a verification run would: the reader and the initialisation
   // write to the captured console too.
-  std::istringstream no_answers;
-  std::ostringstream prompts;
-  ConsoleInput input{&no_answers, &prompts};
-  SatelliteRecord rec;
-  long double start = 0.0L, stop = 0.0L, step = 0.0L;
-  ReadElementSet(model, obsmode, start, stop, step, line1, line2, 'v', 'e', rec, input);
+  SatelliteRecord rec = testing::ReadVerificationSet(line1, line2, model, obsmode);
   Vector3 position, velocity;
   Propagate(model, obsmode, rec, 0.0L, position, velocity);
   outcome.epoch_code = rec.error_code;

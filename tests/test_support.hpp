@@ -25,10 +25,10 @@ class ConsoleCapture {
 
 // A record read and initialised from two element-set lines, as a
 // verification run would (no window dialogue).
-inline SatelliteRecord RecordFromLines(const std::string& line1, const std::string& line2,
-                                       GravityModel model = GravityModel::Wgs72,
-                                       char obsmode = 'i') {
-  ConsoleCapture capture;
+// The record of an element set read as a verification run reads it; what
+// the reader and the initialisation write goes to the current console.
+inline SatelliteRecord ReadVerificationSet(const std::string& line1, const std::string& line2,
+                                           GravityModel model, char obsmode) {
   std::istringstream no_answers;
   std::ostringstream prompts;
   ConsoleInput console{&no_answers, &prompts};
@@ -36,6 +36,13 @@ inline SatelliteRecord RecordFromLines(const std::string& line1, const std::stri
   long double start = 0.0L, stop = 0.0L, step = 0.0L;
   ReadElementSet(model, obsmode, start, stop, step, line1, line2, 'v', 'e', rec, console);
   return rec;
+}
+
+inline SatelliteRecord RecordFromLines(const std::string& line1, const std::string& line2,
+                                       GravityModel model = GravityModel::Wgs72,
+                                       char obsmode = 'i') {
+  ConsoleCapture capture;
+  return ReadVerificationSet(line1, line2, model, obsmode);
 }
 
 // Real element sets of each orbit class.
