@@ -104,19 +104,23 @@ std::int64_t WholeStepsTo(long double t, long double step) {
 
 }  // namespace
 
-void DeepSpaceSecular(
-    std::int16_t resonance_kind, long double res_coef_2201, long double res_coef_2211,
-    long double res_coef_3210, long double res_coef_3222, long double res_coef_4410,
-    long double res_coef_4422, long double res_coef_5220, long double res_coef_5232,
-    long double res_coef_5421, long double res_coef_5433, long double ds_ecc_rate,
-    long double sync_coef_1, long double sync_coef_2, long double sync_coef_3,
-    long double ds_incl_rate, long double ds_mean_anomaly_rate, long double ds_node_rate,
-    long double ds_perigee_rate, long double argument_of_perigee, long double perigee_rate,
-    long double t, long double tc, long double sidereal_time_epoch, long double res_freq_factor,
-    long double res_longitude_epoch, long double mean_motion, long double& res_int_time,
-    long double& e, long double& perigee, long double& incl, long double& res_int_longitude,
-    long double& mean_anomaly, long double& res_int_mean_motion, long double& node,
-    long double& mean_motion_rate, long double& n, ResonanceMemo* memo) {
+void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2201,
+                      const long double& res_coef_2211, const long double& res_coef_3210,
+                      const long double& res_coef_3222, const long double& res_coef_4410,
+                      const long double& res_coef_4422, const long double& res_coef_5220,
+                      const long double& res_coef_5232, const long double& res_coef_5421,
+                      const long double& res_coef_5433, const long double& ds_ecc_rate,
+                      const long double& sync_coef_1, const long double& sync_coef_2,
+                      const long double& sync_coef_3, const long double& ds_incl_rate,
+                      const long double& ds_mean_anomaly_rate, const long double& ds_node_rate,
+                      const long double& ds_perigee_rate, const long double& argument_of_perigee,
+                      const long double& perigee_rate, const long double& t, const long double& tc,
+                      const long double& sidereal_time_epoch, const long double& res_freq_factor,
+                      const long double& res_longitude_epoch, const long double& mean_motion,
+                      long double& res_int_time, long double& e, long double& perigee,
+                      long double& incl, long double& res_int_longitude, long double& mean_anomaly,
+                      long double& res_int_mean_motion, long double& node,
+                      long double& mean_motion_rate, long double& n, ResonanceMemo* memo) {
   mean_motion_rate = 0.0L;
 
   e = e + ds_ecc_rate * t;

@@ -30,12 +30,15 @@ struct BodyTerms {
 //           eccentricity of the body; t, minutes since epoch; the body's
 //           F2, F3 and sin f coefficients for each element.
 // Returned: the five periodic corrections at t.
-BodyTerms BodyTermsAt(long double mean_anomaly_epoch, long double mean_motion,
-                      long double eccentricity, long double t, long double ecc_2,
-                      long double ecc_3, long double incl_2, long double incl_3, long double long_2,
-                      long double long_3, long double long_4, long double perigee_2,
-                      long double perigee_3, long double perigee_4, long double node_2,
-                      long double node_3) {
+// Notes:    by reference for the reason DeepSpaceSecular gives.
+BodyTerms BodyTermsAt(const long double& mean_anomaly_epoch, const long double& mean_motion,
+                      const long double& eccentricity, const long double& t,
+                      const long double& ecc_2, const long double& ecc_3, const long double& incl_2,
+                      const long double& incl_3, const long double& long_2,
+                      const long double& long_3, const long double& long_4,
+                      const long double& perigee_2, const long double& perigee_3,
+                      const long double& perigee_4, const long double& node_2,
+                      const long double& node_3) {
   const long double z = mean_anomaly_epoch + mean_motion * t;
   // Approximate true anomaly of the body (first order in its eccentricity).
   const long double f = z + 2.0L * eccentricity * Sine(z);
@@ -55,20 +58,24 @@ BodyTerms BodyTermsAt(long double mean_anomaly_epoch, long double mean_motion,
 }  // namespace
 
 void LunarSolarPeriodics(
-    long double moon_ecc_coef_3, long double moon_ecc_coef_2, long double periodic_ecc_epoch,
-    long double periodic_perigee_epoch, long double periodic_node_epoch,
-    long double periodic_incl_epoch, long double periodic_long_epoch, long double sun_ecc_coef_2,
-    long double sun_ecc_coef_3, long double sun_perigee_coef_2, long double sun_perigee_coef_3,
-    long double sun_perigee_coef_4, long double sun_node_coef_2, long double sun_node_coef_3,
-    long double sun_incl_coef_2, long double sun_incl_coef_3, long double sun_long_coef_2,
-    long double sun_long_coef_3, long double sun_long_coef_4, long double time_since_epoch,
-    long double moon_perigee_coef_2, long double moon_perigee_coef_3,
-    long double moon_perigee_coef_4, long double moon_node_coef_2, long double moon_node_coef_3,
-    long double moon_incl_coef_2, long double moon_incl_coef_3, long double moon_long_coef_2,
-    long double moon_long_coef_3, long double moon_long_coef_4,
-    long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
-    char obsmode, long double& e, long double& i, long double& node, long double& perigee,
-    long double& mean_anomaly, InclinationTrig* trig) {
+    const long double& moon_ecc_coef_3, const long double& moon_ecc_coef_2,
+    const long double& periodic_ecc_epoch, const long double& periodic_perigee_epoch,
+    const long double& periodic_node_epoch, const long double& periodic_incl_epoch,
+    const long double& periodic_long_epoch, const long double& sun_ecc_coef_2,
+    const long double& sun_ecc_coef_3, const long double& sun_perigee_coef_2,
+    const long double& sun_perigee_coef_3, const long double& sun_perigee_coef_4,
+    const long double& sun_node_coef_2, const long double& sun_node_coef_3,
+    const long double& sun_incl_coef_2, const long double& sun_incl_coef_3,
+    const long double& sun_long_coef_2, const long double& sun_long_coef_3,
+    const long double& sun_long_coef_4, const long double& time_since_epoch,
+    const long double& moon_perigee_coef_2, const long double& moon_perigee_coef_3,
+    const long double& moon_perigee_coef_4, const long double& moon_node_coef_2,
+    const long double& moon_node_coef_3, const long double& moon_incl_coef_2,
+    const long double& moon_incl_coef_3, const long double& moon_long_coef_2,
+    const long double& moon_long_coef_3, const long double& moon_long_coef_4,
+    const long double& moon_mean_anomaly_epoch, const long double& sun_mean_anomaly_epoch,
+    char init_flag, char obsmode, long double& e, long double& i, long double& node,
+    long double& perigee, long double& mean_anomaly, InclinationTrig* trig) {
   // During initialisation the elements are the epoch's mean elements.
   if (init_flag == 'y') return;
 

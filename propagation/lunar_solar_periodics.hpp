@@ -25,22 +25,28 @@ struct InclinationTrig {
 //           gives them, when the corrections were applied (so that a caller
 //           need not work them out again).
 // Notes:    below 0.2 rad of perturbed inclination the node and perigee
-//           terms are applied in a form that stays regular at i = 0.
+//           terms are applied in a form that stays regular at i = 0. The
+//           inputs are read through references, as in DeepSpaceSecular, and
+//           none of them may be one of the outputs.
 void LunarSolarPeriodics(
-    long double moon_ecc_coef_3, long double moon_ecc_coef_2, long double periodic_ecc_epoch,
-    long double periodic_perigee_epoch, long double periodic_node_epoch,
-    long double periodic_incl_epoch, long double periodic_long_epoch, long double sun_ecc_coef_2,
-    long double sun_ecc_coef_3, long double sun_perigee_coef_2, long double sun_perigee_coef_3,
-    long double sun_perigee_coef_4, long double sun_node_coef_2, long double sun_node_coef_3,
-    long double sun_incl_coef_2, long double sun_incl_coef_3, long double sun_long_coef_2,
-    long double sun_long_coef_3, long double sun_long_coef_4, long double time_since_epoch,
-    long double moon_perigee_coef_2, long double moon_perigee_coef_3,
-    long double moon_perigee_coef_4, long double moon_node_coef_2, long double moon_node_coef_3,
-    long double moon_incl_coef_2, long double moon_incl_coef_3, long double moon_long_coef_2,
-    long double moon_long_coef_3, long double moon_long_coef_4,
-    long double moon_mean_anomaly_epoch, long double sun_mean_anomaly_epoch, char init_flag,
-    char obsmode, long double& e, long double& i, long double& node, long double& perigee,
-    long double& mean_anomaly, InclinationTrig* trig = nullptr);
+    const long double& moon_ecc_coef_3, const long double& moon_ecc_coef_2,
+    const long double& periodic_ecc_epoch, const long double& periodic_perigee_epoch,
+    const long double& periodic_node_epoch, const long double& periodic_incl_epoch,
+    const long double& periodic_long_epoch, const long double& sun_ecc_coef_2,
+    const long double& sun_ecc_coef_3, const long double& sun_perigee_coef_2,
+    const long double& sun_perigee_coef_3, const long double& sun_perigee_coef_4,
+    const long double& sun_node_coef_2, const long double& sun_node_coef_3,
+    const long double& sun_incl_coef_2, const long double& sun_incl_coef_3,
+    const long double& sun_long_coef_2, const long double& sun_long_coef_3,
+    const long double& sun_long_coef_4, const long double& time_since_epoch,
+    const long double& moon_perigee_coef_2, const long double& moon_perigee_coef_3,
+    const long double& moon_perigee_coef_4, const long double& moon_node_coef_2,
+    const long double& moon_node_coef_3, const long double& moon_incl_coef_2,
+    const long double& moon_incl_coef_3, const long double& moon_long_coef_2,
+    const long double& moon_long_coef_3, const long double& moon_long_coef_4,
+    const long double& moon_mean_anomaly_epoch, const long double& sun_mean_anomaly_epoch,
+    char init_flag, char obsmode, long double& e, long double& i, long double& node,
+    long double& perigee, long double& mean_anomaly, InclinationTrig* trig = nullptr);
 
 // ApplyLunarSolarPeriodics
 // Given:    rec, whose lunar and solar coefficients, epoch periodic values,
