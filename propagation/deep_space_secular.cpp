@@ -25,12 +25,16 @@ constexpr long double kPhase54 = 4.4108898L;
 // Half the square of the integrator step, minutes^2 (720^2 / 2).
 constexpr long double kHalfStepSquared = 259200.0L;
 
-// Resonance coefficients of one orbit, as the rates need them.
+// Resonance coefficients of one orbit, as the rates need them. The members
+// refer to the caller's values instead of copying them: each copy of an
+// 80-bit value is a load and a store, both microcoded, and the sixteen of
+// them took about 3% of a resonant step.
 struct ResonanceTerms {
   std::int16_t kind;
-  long double c2201, c2211, c3210, c3222, c4410, c4422, c5220, c5232, c5421, c5433;
-  long double sync1, sync2, sync3;
-  long double argument_of_perigee, perigee_rate, freq_factor;
+  const long double &c2201, &c2211, &c3210, &c3222, &c4410, &c4422, &c5220, &c5232, &c5421,
+      &c5433;
+  const long double &sync1, &sync2, &sync3;
+  const long double &argument_of_perigee, &perigee_rate, &freq_factor;
 };
 
 // Rates of the resonance state: d(mean motion)/dt, d(longitude)/dt and
