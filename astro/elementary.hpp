@@ -53,7 +53,19 @@ long double NaturalLog(long double x);
 
 // SquareRoot
 // Given:    x >= 0. Returned: the correctly rounded square root (the x87
-//           instruction is exact to the last bit).
-inline long double SquareRoot(long double x) { return std::sqrt(x); }
+//           instruction is exact to the last bit); NaN for x < 0.
+// Notes:    the instruction itself, where std::sqrt adds a test and a call
+//           to the C library to set errno for a negative argument: nothing
+//           here reads errno, and that call's path made the compiler keep
+//           values in memory around every square root (about 3% of the
+//           element conversion).
+inline long double SquareRoot(long double x) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm("fsqrt" : "+t"(x));
+  return x;
+#else
+  return std::sqrt(x);
+#endif
+}
 
 }  // namespace sgp4

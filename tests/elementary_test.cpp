@@ -272,6 +272,27 @@ TEST(ElementarySpecialValues, NotANumber) {
   }
 }
 
+// SquareRoot is the x87 instruction itself: the correctly rounded root, the
+// same bits as the C library's, over the whole exponent range, and the IEEE
+// results at zero, infinity, NaN and negative arguments.
+TEST(ElementarySpecialValues, SquareRootIsTheCorrectlyRoundedRoot) {
+  ArgumentStream stream(0x5EED5157u);
+  for (int i = 0; i < 100000; ++i) {
+    const long double x = stream.LogUniform(1e-4900L, 1e4900L);
+    const long double root = SquareRoot(x);
+    EXPECT_TRUE(SameBits(root, sqrtl(x))) << std::hexfloat << x;
+    // Correctly rounded: within half an ulp of the 113-bit root.
+    EXPECT_LE(UlpError(root, sqrtq(static_cast<__float128>(x))), 0.5) << std::hexfloat << x;
+  }
+  EXPECT_TRUE(SameBits(SquareRoot(0.0L), 0.0L));
+  EXPECT_TRUE(SameBits(SquareRoot(-0.0L), -0.0L));
+  EXPECT_EQ(SquareRoot(kInf), kInf);
+  EXPECT_EQ(SquareRoot(2 * kMinSubnormal), 0x1p-8222L);  // subnormal argument
+  for (const long double x : {-1.0L, -kMinSubnormal, -kInf, kNaN}) {
+    EXPECT_TRUE(std::isnan(SquareRoot(x))) << x;
+  }
+}
+
 // Where the functions hand the argument to glibc on purpose (sin/cos from
 // 2^20 on, exp beyond the normal-result range, log of subnormals), the
 // result must be glibc's own.
