@@ -39,7 +39,34 @@ void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, co
   }
 }
 
+// The same steps, each call's time made to depend on the previous call's
+// result (plus zero times its velocity), so that no call can start before
+// the last one has finished. Against the benchmark above this shows how
+// much consecutive calls overlap in the processor: when the two agree, the
+// step is bound by its own chain of dependent operations, and only a
+// shorter chain makes it faster.
+void PropagateChained(benchmark::State& state, const char* line1, const char* line2) {
+  SatelliteRecord rec = RecordFromLines(line1, line2);
+  sgp4::Vector3 position, velocity;
+  long double t = -1440.0L;
+  for (auto _ : state) {
+    sgp4::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
+    benchmark::DoNotOptimize(position);
+    // velocity.magnitude * 0 is +0 for a finite magnitude and cannot be
+    // folded away (it would be NaN for an infinite one).
+    const long double next = t >= 1440.0L ? -1440.0L : t + 10.0L;
+    t = next + velocity.magnitude * 0.0L;
+  }
+}
+
 }  // namespace
+
+BENCHMARK_CAPTURE(PropagateChained, near_earth_full_drag,
+                  "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
+                  "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057");
+BENCHMARK_CAPTURE(PropagateChained, deep_space_no_resonance,
+                  "1 26857U 01026A   26071.66028907  .00000003  00000+0  00000+0 0  9992",
+                  "2 26857  44.8728 267.5036 0017568  31.4209 328.7141  3.92402209201783");
 
 BENCHMARK_CAPTURE(PropagateOverCatalogueWindow, near_earth_full_drag,
                   "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
