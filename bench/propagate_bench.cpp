@@ -27,7 +27,11 @@ SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
   return rec;
 }
 
-void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, const char* line2) {
+// Steps over the window, one call per iteration. Chained: each call's time
+// is made to depend on the previous call's result (plus zero times its
+// velocity), so that no call can start before the last one has finished.
+template <bool kChained>
+void StepOverCatalogueWindow(benchmark::State& state, const char* line1, const char* line2) {
   SatelliteRecord rec = RecordFromLines(line1, line2);
   sgp4::Vector3 position, velocity;
   long double t = -1440.0L;
@@ -35,28 +39,26 @@ void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, co
     sgp4::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
     benchmark::DoNotOptimize(position);
     benchmark::DoNotOptimize(velocity);
-    t = t >= 1440.0L ? -1440.0L : t + 10.0L;
+    const long double next = t >= 1440.0L ? -1440.0L : t + 10.0L;
+    if constexpr (kChained) {
+      // velocity.magnitude * 0 is +0 for a finite magnitude and cannot be
+      // folded away (it would be NaN for an infinite one).
+      t = next + velocity.magnitude * 0.0L;
+    } else {
+      t = next;
+    }
   }
 }
 
-// The same steps, each call's time made to depend on the previous call's
-// result (plus zero times its velocity), so that no call can start before
-// the last one has finished. Against the benchmark above this shows how
-// much consecutive calls overlap in the processor: when the two agree, the
-// step is bound by its own chain of dependent operations, and only a
-// shorter chain makes it faster.
+void PropagateOverCatalogueWindow(benchmark::State& state, const char* line1, const char* line2) {
+  StepOverCatalogueWindow<false>(state, line1, line2);
+}
+
+// Against the benchmark above this shows how much consecutive calls overlap
+// in the processor: when the two agree, the step is bound by its own chain
+// of dependent operations, and only a shorter chain makes it faster.
 void PropagateChained(benchmark::State& state, const char* line1, const char* line2) {
-  SatelliteRecord rec = RecordFromLines(line1, line2);
-  sgp4::Vector3 position, velocity;
-  long double t = -1440.0L;
-  for (auto _ : state) {
-    sgp4::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
-    benchmark::DoNotOptimize(position);
-    // velocity.magnitude * 0 is +0 for a finite magnitude and cannot be
-    // folded away (it would be NaN for an infinite one).
-    const long double next = t >= 1440.0L ? -1440.0L : t + 10.0L;
-    t = next + velocity.magnitude * 0.0L;
-  }
+  StepOverCatalogueWindow<true>(state, line1, line2);
 }
 
 }  // namespace
