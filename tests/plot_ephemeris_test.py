@@ -332,6 +332,7 @@ class CommandTest(Fixture):
             "empty": b"",
             "cut-step": b"\r\n".join(good[:3] + [good[3][:150]] + good[4:10]),
             "no-epoch-line": b"\r\n".join(good[:1] + good[2:10]),
+            "cut-after-satellite-line": good[0] + b"\r\n",
         }
         for name, content in cases.items():
             with self.subTest(file=name):
