@@ -343,13 +343,15 @@ class CommandTest(Fixture):
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
                 self.assertFalse(os.path.exists(os.path.join(self.dir, name + ".png")))
-        for args in (["-s", "99999"], ["-s", str(LOW), "-s", "12345"],
-                     ["--diff", os.path.join(self.dir, "binary")]):
-            with self.subTest(args=args):
-                done = run_script(self.ephemeris, *args, "-o", "refused.png", cwd=self.dir)
+        for args, out in ((["-s", "99999"], "refused.png"),
+                          (["-s", str(LOW), "-s", "12345"], "refused.png"),
+                          (["--diff", os.path.join(self.dir, "binary")], "refused.png"),
+                          ([], os.path.join("no-such-directory", "refused.png"))):
+            with self.subTest(args=args, out=out):
+                done = run_script(self.ephemeris, *args, "-o", out, cwd=self.dir)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
-                self.assertFalse(os.path.exists(os.path.join(self.dir, "refused.png")))
+                self.assertFalse(os.path.exists(os.path.join(self.dir, out)))
 
 
 if __name__ == "__main__":
