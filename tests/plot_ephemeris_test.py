@@ -15,8 +15,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from importlib.machinery import SourceFileLoader
-from importlib.util import module_from_spec, spec_from_loader
+import types
 
 import numpy as np
 
@@ -32,9 +31,11 @@ LOW, GEOSTATIONARY, ECCENTRIC = 25544, 41942, 40296
 
 
 def load_script():
-    loader = SourceFileLoader("plot_ephemeris", SCRIPT)
-    module = module_from_spec(spec_from_loader("plot_ephemeris", loader))
-    loader.exec_module(module)
+    """The script as a module (its name has no .py, so it is not importable)."""
+    module = types.ModuleType("plot_ephemeris")
+    module.__file__ = SCRIPT
+    with open(SCRIPT) as f:
+        exec(compile(f.read(), SCRIPT, "exec"), module.__dict__)
     return module
 
 
