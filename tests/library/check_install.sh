@@ -37,7 +37,9 @@ case "$mode" in
     flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --cflags --libs sgp4ephem)
     # shellcheck disable=SC2086
     "$4" -std=c++17 $5 -o "$build/one_file" "$2" $flags
-    "$build/one_file"
+    # A shared library is found where pkg-config says it is.
+    LD_LIBRARY_PATH="$(PKG_CONFIG_PATH="$pcdir" pkg-config --variable=libdir sgp4ephem)" \
+      "$build/one_file"
     ;;
   *)
     echo "unknown check: $mode" >&2
