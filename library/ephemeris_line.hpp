@@ -30,10 +30,10 @@ struct StepCalendar {
   long double seconds;
 };
 
-// Room a buffer needs for any one line: 21 fields of at most 40 characters
+// Room a buffer needs for any one line: 21 fields of at most 26 characters
 // (a fixed field of 10^36 or more falls back to 18 significant digits in the
-// scientific form) and the line end, with room to spare for the formats'
-// scratch space.
+// scientific form), the line end, and the 64 characters of scratch space the
+// last field's format may use, with room to spare.
 constexpr std::size_t kEphemerisLineCapacity = 1024;
 
 namespace ephemeris_line {
