@@ -81,6 +81,10 @@ struct RunCase {
   sgp4ephem::Gravity gravity;
 };
 
+void PrintTo(const RunCase& c, std::ostream* out) {
+  *out << "mode " << c.mode_answer << ", constants " << c.constants_answer;
+}
+
 class LibraryAgainstProgram : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(LibraryAgainstProgram, CatalogueSliceGivesTheProgramsEphemerisByteForByte) {
