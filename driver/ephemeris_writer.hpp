@@ -1,30 +1,15 @@
 // The three line kinds of the ephemeris file: the satellite line, the epoch
-// line and the step line, each ended by CR LF.
+// line and the step line, each ended by CR LF. Their text is built by
+// library/ephemeris_line.hpp; these write it to the output file.
 #pragma once
 
 #include <cstdint>
 
 #include "astro/math.hpp"
 #include "driver/output_file.hpp"
+#include "library/ephemeris_line.hpp"
 
 namespace sgp4 {
-
-// The classical elements a step line shows, in km and degrees.
-struct StepElements {
-  long double semi_major_axis;  // km
-  long double eccentricity;
-  long double inclination;  // degrees, as all the angles
-  long double ascending_node;
-  long double argument_of_perigee;
-  long double true_anomaly;
-  long double mean_anomaly;
-};
-
-// Calendar date and time of a step.
-struct StepCalendar {
-  std::int16_t year, month, day, hour, minute;
-  long double seconds;
-};
 
 // WriteSatelliteLine
 // Given:    satellite_number. Writes it in width 6, then " xx".

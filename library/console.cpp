@@ -1,0 +1,9 @@
+#include "sgp4ephem/console.hpp"
+
+#include "text/console.hpp"
+
+namespace sgp4ephem {
+
+std::ostream& SetConsoleStream(std::ostream& stream) { return sgp4::SetConsoleStream(stream); }
+
+}  // namespace sgp4ephem

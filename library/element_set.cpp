@@ -1,0 +1,168 @@
+#include "sgp4ephem/element_set.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "astro/calendar.hpp"
+#include "astro/math.hpp"
+#include "elements/element_set_reader.hpp"
+#include "text/number_parse.hpp"
+
+namespace sgp4ephem {
+
+namespace {
+
+// Two-digit years below 57 are 20xx, others 19xx, as the program reads them.
+constexpr int kFirstCenturyYear = 57;
+// The mantissas of the second derivative and of B* carry an implied decimal
+// point before their five digits; the eccentricity before its seven.
+constexpr long double kImpliedMantissaScale = 100000.0L;
+constexpr long double kImpliedEccentricityScale = 10000000.0L;
+
+enum class FieldKind { kInteger, kReal };
+
+// One field the reader uses: which line, where, and its kind.
+struct FieldSpec {
+  int line;
+  std::size_t first_column;
+  std::size_t length;
+  FieldKind kind;
+  const char* name;
+};
+
+// The fields in the order they are checked: line 1 left to right, then
+// line 2. Columns and lengths are those the program's reader takes.
+constexpr std::array<FieldSpec, 14> kFields{{
+    {1, 2, 6, FieldKind::kInteger, "catalogue number"},
+    {1, 19, 2, FieldKind::kInteger, "epoch year"},
+    {1, 21, 12, FieldKind::kReal, "epoch day"},
+    {1, 34, 10, FieldKind::kReal, "first derivative of the mean motion"},
+    {1, 45, 6, FieldKind::kReal, "second derivative of the mean motion (mantissa)"},
+    {1, 51, 2, FieldKind::kInteger, "second derivative of the mean motion (exponent)"},
+    {1, 54, 6, FieldKind::kReal, "B* drag term (mantissa)"},
+    {1, 60, 2, FieldKind::kInteger, "B* drag term (exponent)"},
+    {2, 9, 8, FieldKind::kReal, "inclination"},
+    {2, 18, 8, FieldKind::kReal, "right ascension of the ascending node"},
+    {2, 27, 7, FieldKind::kReal, "eccentricity"},
+    {2, 35, 8, FieldKind::kReal, "argument of perigee"},
+    {2, 44, 8, FieldKind::kReal, "mean anomaly"},
+    {2, 53, 11, FieldKind::kReal, "mean motion"},
+}};
+
+// Line: the first 69 columns of a line, without a trailing line end.
+std::string_view Columns(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line.substr(0, std::min(line.size(), sgp4::kElementLineLength));
+}
+
+// RawField: the field's characters as they stand (fewer on a short line).
+std::string_view RawField(std::string_view line, const FieldSpec& spec) {
+  const std::size_t start = spec.first_column - 1;
+  if (start >= line.size()) return {};
+  return line.substr(start, spec.length);
+}
+
+// FieldStatus: whether the field reads as a number, by the reader's rule:
+// leading blanks skipped, the rest a number in its entirety.
+sgp4::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
+  while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
+  if (kind == FieldKind::kInteger) {
+    std::int64_t value = 0;
+    return sgp4::ParseDecimalInteger(raw, value);
+  }
+  long double value = 0.0L;
+  return sgp4::ParseDecimalReal(raw, value);
+}
+
+ReadError FieldError(const FieldSpec& spec, std::string_view raw, sgp4::ParseStatus status) {
+  ReadError error;
+  error.line = spec.line;
+  error.first_column = static_cast<int>(spec.first_column);
+  error.last_column = static_cast<int>(spec.first_column + spec.length - 1);
+  error.field = spec.name;
+  error.text = std::string(raw);
+  std::string what;
+  if (raw.find_first_not_of(' ') == std::string_view::npos) {
+    what = "is missing";
+  } else if (status == sgp4::ParseStatus::kOutOfRange) {
+    what = "is out of range";
+  } else {
+    what = "is not a number";
+  }
+  error.message = "line " + std::to_string(spec.line) + ", columns " +
+                  std::to_string(error.first_column) + "-" + std::to_string(error.last_column) +
+                  ": " + spec.name + " " + what + ": \"" + error.text + "\"";
+  return error;
+}
+
+ReadError LineNumberError(int line, std::string_view text) {
+  ReadError error;
+  error.line = line;
+  error.first_column = 1;
+  error.last_column = 1;
+  error.field = "line number";
+  error.text = std::string(text.substr(0, 1));
+  error.message = "line " + std::to_string(line) + ", column 1: line number is not " +
+                  std::to_string(line) + ": \"" + error.text + "\"";
+  return error;
+}
+
+// DisplayValues: the set's values in the units the lines state them, by the
+// program's own field readers.
+void DisplayValues(std::string_view line1, std::string_view line2, ElementSet& set) {
+  set.catalogue_number = static_cast<std::int32_t>(sgp4::IntegerField(line1, 2, 6));
+  const auto two_digit_year = static_cast<std::uint8_t>(sgp4::IntegerField(line1, 19, 2));
+  set.epoch_year = two_digit_year < kFirstCenturyYear ? 2000 + two_digit_year
+                                                      : 1900 + two_digit_year;
+  set.epoch_day = sgp4::RealField(line1, 21, 12);
+  std::int16_t month = 0, day = 0, hour = 0, minute = 0;
+  long double seconds = 0.0L;
+  const auto year = static_cast<std::int16_t>(set.epoch_year);
+  sgp4::DayOfYearToDate(year, set.epoch_day, month, day, hour, minute, seconds);
+  sgp4::JulianDate(year, month, day, hour, minute, seconds, set.epoch_julian_date);
+
+  set.mean_motion_dot = sgp4::RealField(line1, 34, 10);
+  set.mean_motion_ddot =
+      sgp4::RealField(line1, 45, 6) / kImpliedMantissaScale *
+      sgp4::Power(10.0L, static_cast<long double>(sgp4::IntegerField(line1, 51, 2)));
+  set.drag_term = sgp4::RealField(line1, 54, 6) / kImpliedMantissaScale *
+                  sgp4::Power(10.0L, static_cast<long double>(sgp4::IntegerField(line1, 60, 2)));
+  set.inclination = sgp4::RealField(line2, 9, 8);
+  set.ascending_node = sgp4::RealField(line2, 18, 8);
+  set.eccentricity = sgp4::RealField(line2, 27, 7) / kImpliedEccentricityScale;
+  set.argument_of_perigee = sgp4::RealField(line2, 35, 8);
+  set.mean_anomaly = sgp4::RealField(line2, 44, 8);
+  set.mean_motion = sgp4::RealField(line2, 53, 11);
+}
+
+}  // namespace
+
+ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2) {
+  const std::string_view first = Columns(line1);
+  const std::string_view second = Columns(line2);
+  ReadResult result;
+  if (first.empty() || first.front() != '1') {
+    result.error = LineNumberError(1, first);
+    return result;
+  }
+  if (second.empty() || second.front() != '2') {
+    result.error = LineNumberError(2, second);
+    return result;
+  }
+  for (const FieldSpec& spec : kFields) {
+    const std::string_view raw = RawField(spec.line == 1 ? first : second, spec);
+    const sgp4::ParseStatus status = FieldStatus(raw, spec.kind);
+    if (status != sgp4::ParseStatus::kOk) {
+      result.error = FieldError(spec, raw, status);
+      return result;
+    }
+  }
+  ElementSet set;
+  set.line1 = std::string(first);
+  set.line2 = std::string(second);
+  DisplayValues(first, second, set);
+  result.element_set = std::move(set);
+  return result;
+}
+
+}  // namespace sgp4ephem

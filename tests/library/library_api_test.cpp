@@ -1,0 +1,243 @@
+// The public library against the program: a catalogue slice propagated
+// through <sgp4ephem/sgp4ephem.hpp> must give the program's ephemeris byte
+// for byte; element sets that cannot be read must say which field failed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sgp4ephem/sgp4ephem.hpp"
+#include "tests/program_test_support.hpp"
+
+namespace {
+
+using sgp4::testing::RunInDir;
+using sgp4::testing::ScratchDir;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+// SplitLines: a text into its lines, each with its CR LF.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+// CatalogueEphemeris: the ephemeris a catalogue run writes, built with the
+// library alone: one day either side of each epoch every 10 minutes.
+std::string CatalogueEphemeris(const std::vector<std::string>& lines,
+                               sgp4ephem::Gravity gravity, sgp4ephem::Mode mode) {
+  constexpr long double kStart = -1440.0L, kStop = 1440.0L, kStep = 10.0L;
+  std::string text;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const sgp4ephem::ReadResult read = sgp4ephem::ReadTwoLineElementSet(lines[i], lines[i + 1]);
+    EXPECT_TRUE(read) << read.error.message;
+    if (!read) continue;
+    sgp4ephem::Satellite satellite(*read.element_set, gravity, mode);
+    text += sgp4ephem::SatelliteLine(read.element_set->catalogue_number);
+    const sgp4ephem::State epoch = satellite.Propagate(0.0L);
+    text += sgp4ephem::EpochLine(epoch);
+    if (epoch.error != sgp4ephem::StepError::None) continue;
+    // The program's stepping: the window start is one step past the first
+    // time, each time the last plus the step, the last one clamped.
+    long double t = kStart - kStep;
+    while (t < kStop) {
+      t = t + kStep > kStop ? kStop : t + kStep;
+      const sgp4ephem::State state = satellite.Propagate(t);
+      text += sgp4ephem::StepLine(state, gravity);
+      if (state.error != sgp4ephem::StepError::None) break;
+    }
+  }
+  return text;
+}
+
+struct RunCase {
+  const char* mode_answer;
+  const char* constants_answer;
+  sgp4ephem::Mode mode;
+  sgp4ephem::Gravity gravity;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+  *out << "mode " << c.mode_answer << ", constants " << c.constants_answer;
+}
+
+class LibraryAgainstProgram : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(LibraryAgainstProgram, CatalogueSliceGivesTheProgramsEphemerisByteForByte) {
+  const RunCase& c = GetParam();
+  const std::string slice = ReadFile(SGP4_TEST_DATA_DIR "/catalogue-slice.tle");
+  ASSERT_FALSE(slice.empty());
+  ScratchDir dir;
+  dir.Write("slice.tle", slice);
+  const auto run = RunInDir(dir, std::string(c.mode_answer) + "\nc\n" + c.constants_answer +
+                                     "\nslice.tle\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  const std::vector<std::string> expected = SplitLines(dir.Read("ephmall.out"));
+  const std::vector<std::string> actual =
+      SplitLines(CatalogueEphemeris(Lines(slice), c.gravity, c.mode));
+  ASSERT_GT(expected.size(), 50000u);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(actual[i], expected[i]) << "line " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndGravity, LibraryAgainstProgram,
+    ::testing::Values(RunCase{"a", "84", sgp4ephem::Mode::Afspc, sgp4ephem::Gravity::Wgs84},
+                      RunCase{"i", "72", sgp4ephem::Mode::Improved, sgp4ephem::Gravity::Wgs72},
+                      RunCase{"i", "721", sgp4ephem::Mode::Improved,
+                              sgp4ephem::Gravity::Wgs72Old}),
+    [](const ::testing::TestParamInfo<RunCase>& info) {
+      return std::string(info.param.mode_answer) + info.param.constants_answer;
+    });
+
+const char kLine1[] = "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991";
+const char kLine2[] = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057";
+// A geostationary set: deep space with the one-day resonance.
+const char kGeoLine1[] = "1 36744U 10032A   26078.30031743 -.00000339  00000+0  00000+0 0  9998";
+const char kGeoLine2[] = "2 36744   4.5715  76.6336 0000747 292.8403  43.6400  1.00270195 50181";
+
+TEST(ReadTwoLineElementSet, ReadsTheValuesAsTheLinesStateThem) {
+  // A CR LF left on the lines and a verification window after column 69 are
+  // not part of the set.
+  const auto read = sgp4ephem::ReadTwoLineElementSet(std::string(kLine1) + "\r\n",
+                                                     std::string(kLine2) + " 0 120 30\r");
+  ASSERT_TRUE(read) << read.error.message;
+  const sgp4ephem::ElementSet& set = *read.element_set;
+  EXPECT_EQ(set.catalogue_number, 900);
+  EXPECT_EQ(set.epoch_year, 2026);
+  EXPECT_EQ(set.epoch_day, 78.25058051L);
+  EXPECT_EQ(set.inclination, 90.2170L);
+  EXPECT_EQ(set.eccentricity, 0.0024457L);
+  EXPECT_EQ(set.mean_motion, 13.76510242L);
+  EXPECT_NEAR(static_cast<double>(set.drag_term), 0.58848e-3, 1e-18);
+  EXPECT_EQ(set.line2, kLine2);
+  // 2026 March 19, 6h 0m 50.156 s.
+  EXPECT_NEAR(static_cast<double>(set.epoch_julian_date), 2461118.75058051, 1e-8);
+}
+
+TEST(ReadTwoLineElementSet, NamesTheFieldThatIsNotANumber) {
+  struct Case {
+    std::size_t column;  // from 1; the character there is replaced
+    char replacement;
+    int line;
+    const char* field;
+    int first_column;
+  };
+  const Case cases[] = {
+      {5, 'X', 1, "catalogue number", 2},
+      {20, 'O', 1, "epoch year", 19},
+      {32, ' ', 1, "epoch day", 21},  // a trailing blank is not a number
+      {40, ',', 1, "first derivative of the mean motion", 34},
+      {52, 'x', 1, "second derivative of the mean motion (exponent)", 51},
+      {57, '+', 1, "B* drag term (mantissa)", 54},
+      {12, 'l', 2, "inclination", 9},
+      {30, 'O', 2, "eccentricity", 27},
+      {60, '\xb0', 2, "mean motion", 53},
+  };
+  for (const Case& c : cases) {
+    std::string line1 = kLine1, line2 = kLine2;
+    (c.line == 1 ? line1 : line2)[c.column - 1] = c.replacement;
+    const auto read = sgp4ephem::ReadTwoLineElementSet(line1, line2);
+    ASSERT_FALSE(read) << "column " << c.column;
+    EXPECT_EQ(read.error.line, c.line);
+    EXPECT_EQ(read.error.field, c.field);
+    EXPECT_EQ(read.error.first_column, c.first_column);
+    EXPECT_NE(read.error.message.find(c.field), std::string::npos) << read.error.message;
+  }
+}
+
+TEST(ReadTwoLineElementSet, RefusesShortLinesAndSwappedLines) {
+  const auto short_line = sgp4ephem::ReadTwoLineElementSet(kLine1, std::string(kLine2, 40));
+  ASSERT_FALSE(short_line);
+  EXPECT_EQ(short_line.error.field, "mean anomaly");
+  EXPECT_NE(short_line.error.message.find("missing"), std::string::npos);
+
+  const auto swapped = sgp4ephem::ReadTwoLineElementSet(kLine2, kLine1);
+  ASSERT_FALSE(swapped);
+  EXPECT_EQ(swapped.error.field, "line number");
+  EXPECT_EQ(swapped.error.line, 1);
+}
+
+TEST(Satellite, InitialisingWritesNothingToTheConsole) {
+  // The program's reader echoes each satellite number; a library user must
+  // not see it.
+  std::ostringstream console;
+  std::ostream& previous = sgp4ephem::SetConsoleStream(console);
+  const auto read = sgp4ephem::ReadTwoLineElementSet(kLine1, kLine2);
+  ASSERT_TRUE(read);
+  sgp4ephem::Satellite satellite(*read.element_set, sgp4ephem::Gravity::Wgs72,
+                                 sgp4ephem::Mode::Improved);
+  satellite.Propagate(100.0L);
+  sgp4ephem::SetConsoleStream(previous);
+  EXPECT_EQ(console.str(), "");
+}
+
+TEST(Satellite, AStateDoesNotDependOnTheStepsBeforeIt) {
+  const auto read = sgp4ephem::ReadTwoLineElementSet(kGeoLine1, kGeoLine2);
+  ASSERT_TRUE(read) << read.error.message;
+  sgp4ephem::Satellite direct(*read.element_set, sgp4ephem::Gravity::Wgs84,
+                              sgp4ephem::Mode::Afspc);
+  sgp4ephem::Satellite stepped = direct;
+  for (long double t = -3000.0L; t < 5000.0L; t += 700.0L) stepped.Propagate(t);
+  const sgp4ephem::State a = direct.Propagate(4321.0L);
+  const sgp4ephem::State b = stepped.Propagate(4321.0L);
+  EXPECT_EQ(a.error, sgp4ephem::StepError::None);
+  EXPECT_EQ(sgp4ephem::StepLine(a, sgp4ephem::Gravity::Wgs84),
+            sgp4ephem::StepLine(b, sgp4ephem::Gravity::Wgs84));
+  // By Julian date: the same instant.
+  const sgp4ephem::State c = direct.PropagateToJulianDate(a.julian_date);
+  EXPECT_NEAR(static_cast<double>(c.position.x), static_cast<double>(a.position.x), 1e-6);
+}
+
+TEST(Satellite, OneSatellitePerThreadGivesTheSingleThreadResults) {
+  const std::string slice = ReadFile(SGP4_TEST_DATA_DIR "/catalogue-slice.tle");
+  const std::vector<std::string> lines = Lines(slice);
+  ASSERT_GE(lines.size(), 40u);
+  const std::vector<std::string> first(lines.begin(), lines.begin() + 20);
+  const std::vector<std::string> second(lines.end() - 20, lines.end());
+  const std::string first_alone =
+      CatalogueEphemeris(first, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved);
+  const std::string second_alone =
+      CatalogueEphemeris(second, sgp4ephem::Gravity::Wgs84, sgp4ephem::Mode::Afspc);
+  std::string first_threaded, second_threaded;
+  std::thread a([&] {
+    first_threaded =
+        CatalogueEphemeris(first, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved);
+  });
+  std::thread b([&] {
+    second_threaded =
+        CatalogueEphemeris(second, sgp4ephem::Gravity::Wgs84, sgp4ephem::Mode::Afspc);
+  });
+  a.join();
+  b.join();
+  EXPECT_EQ(first_threaded, first_alone);
+  EXPECT_EQ(second_threaded, second_alone);
+}
+
+}  // namespace
