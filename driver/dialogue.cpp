@@ -25,7 +25,8 @@ RunSettings RunDialogue(ConsoleInput& console) {
                                     std::to_string(settings.constants_choice) +
                                     " is none of 721, 72 and 84");
   }
-  Prompt(console, "Input infilename \n");
+  // The file name is typed on a line of its own.
+  Prompt(console, "Input infilename \r\n");
   settings.infilename = ReadAnswerLine(console, "element-set file name");
   return settings;
 }
