@@ -2,12 +2,12 @@
 
 #include <exception>
 #include <filesystem>
-#include <string>
-#include <system_error>
 #include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <system_error>
 
 #include "driver/dialogue.hpp"
 #include "driver/ephemeris_pipeline.hpp"
