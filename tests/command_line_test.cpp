@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/command_line.hpp"
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
@@ -418,6 +421,38 @@ TEST(CommandLine, HelpListsEveryOptionTheFilesAndTheExitCodes) {
     }
     EXPECT_EQ(FilesMade(dir), std::vector<std::string>{});
   }
+}
+
+TEST(CommandLine, ValuesAreKeptAsGiven) {
+  const CommandLine parsed =
+      ParseCommandLine({"--threads", "3", "--output-dir", "runs/a b", "--window", "-30.7",
+                        "1000.3", "1.37e1", "--mode", "a", "--run", "V", "--constants", "721",
+                        "dir/sets file.tle"});
+  ASSERT_EQ(parsed.action, CommandLine::Action::kRun) << parsed.text;
+  const GivenSettings& given = parsed.given;
+  EXPECT_EQ(given.threads, 3u);
+  EXPECT_EQ(given.output_dir, "runs/a b");
+  EXPECT_EQ(given.obsmode, 'a');
+  EXPECT_EQ(given.run_type, 'V');
+  EXPECT_EQ(given.time_input, std::nullopt);  // the window's 'm' is the dialogue's to fill in
+  EXPECT_EQ(given.constants_choice, 721);
+  EXPECT_EQ(given.infilename, "dir/sets file.tle");
+  // The window's numbers are the 80-bit values the window question reads.
+  std::istringstream typed("-30.7 1000.3 1.37e1\n");
+  std::ostringstream prompts;
+  ConsoleInput console{&typed, &prompts};
+  ASSERT_TRUE(given.window.has_value());
+  EXPECT_EQ(given.window->start, ReadReal(console, "start"));
+  EXPECT_EQ(given.window->stop, ReadReal(console, "stop"));
+  EXPECT_EQ(given.window->step, ReadReal(console, "step"));
+
+  // Nothing given: every question is asked, threads and directory default.
+  const CommandLine none = ParseCommandLine({});
+  EXPECT_EQ(none.action, CommandLine::Action::kRun);
+  EXPECT_FALSE(none.given.obsmode || none.given.run_type || none.given.time_input ||
+               none.given.constants_choice || none.given.infilename || none.given.window);
+  EXPECT_EQ(none.given.threads, 0u);
+  EXPECT_EQ(none.given.output_dir, "");
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
