@@ -1,33 +1,81 @@
 #include "driver/dialogue.hpp"
 
+#include <string_view>
+
 #include "text/io_error.hpp"
 
 namespace sgp4 {
 
-RunSettings RunDialogue(ConsoleInput& console) {
+namespace {
+
+// AnswerChar
+// Returned: the answer given on the command line, or else the first
+//           character typed after prompt.
+char AnswerChar(ConsoleInput& console, const std::optional<char>& given, std::string_view prompt,
+                std::string_view what) {
+  if (given) return *given;
+  Prompt(console, prompt);
+  return ReadAnswerChar(console, what);
+}
+
+std::int16_t AskConstants(ConsoleInput& console) {
+  Prompt(console, " Input constants 721 72 84");
+  const std::int16_t choice = ReadInteger16(console, "constants answer");
+  DiscardRestOfLine(console);
+  if (choice != 721 && choice != 72 && choice != 84) {
+    ThrowIoError(kIoOutOfRange,
+                 "the constants answer " + std::to_string(choice) + " is none of 721, 72 and 84");
+  }
+  return choice;
+}
+
+}  // namespace
+
+RunSettings RunDialogue(ConsoleInput& console, const GivenSettings& given) {
   RunSettings settings;
-  Prompt(console, " Input obsmode afspc a, improved i ");
-  settings.obsmode = ReadAnswerChar(console, "operation mode");
-  Prompt(console, " Input type run v, c, m");
-  settings.run_type = ReadAnswerChar(console, "type of run");
+  settings.obsmode =
+      AnswerChar(console, given.obsmode, " Input obsmode afspc a, improved i ", "operation mode");
+  settings.run_type = AnswerChar(console, given.run_type, " Input type run v, c, m", "type of run");
+  if (given.window) {
+    const std::string conflict = WindowConflict(settings.run_type);
+    if (!conflict.empty()) throw UsageError{conflict};
+  }
   if (settings.run_type != 'v' && settings.run_type != 'c') {
-    Prompt(console, "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d");
-    settings.time_input = ReadAnswerChar(console, "time input");
+    // A window given on the command line is in minutes from the epoch.
+    const std::optional<char> time_input =
+        given.window ? std::optional<char>('m') : given.time_input;
+    settings.time_input =
+        AnswerChar(console, time_input, "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d",
+                   "time input");
   } else {
     settings.time_input = 'e';
   }
-  Prompt(console, " Input constants 721 72 84");
-  settings.constants_choice = ReadInteger16(console, "constants answer");
-  DiscardRestOfLine(console);
-  if (settings.constants_choice != 721 && settings.constants_choice != 72 &&
-      settings.constants_choice != 84) {
-    ThrowIoError(kIoOutOfRange, "the constants answer " +
-                                    std::to_string(settings.constants_choice) +
-                                    " is none of 721, 72 and 84");
+  settings.constants_choice =
+      given.constants_choice ? *given.constants_choice : AskConstants(console);
+  if (given.infilename) {
+    settings.infilename = *given.infilename;
+  } else {
+    // The file name is typed on a line of its own.
+    Prompt(console, "Input infilename \r\n");
+    settings.infilename = ReadAnswerLine(console, "element-set file name");
   }
-  Prompt(console, "Input infilename \n");
-  settings.infilename = ReadAnswerLine(console, "element-set file name");
+  settings.window = given.window;
+  settings.output_dir = given.output_dir;
+  settings.threads = given.threads;
   return settings;
+}
+
+std::string WindowConflict(char run_type) {
+  const char* reason = nullptr;
+  if (run_type == 'v') {
+    reason = "a verification run reads each window after column 70 of the set's second line";
+  } else if (run_type == 'c' || run_type == 'C') {
+    reason = "every satellite of this run gets the catalogue window";
+  } else {
+    return "";
+  }
+  return std::string("--window: not with run type '") + run_type + "': " + reason +
+         "; accepted only in a manual run (any run type but v, c and C)";
 }
 
 GravityModel GravityModelFor(std::int16_t constants_choice) {

@@ -2,11 +2,14 @@
 // SGP4/SDP4 model.
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <vector>
 
-#include "driver/program.hpp"
+#include "driver/command_line.hpp"
 
-int main() {
+int main(int argc, char** argv) {
   // A closed console pipe is reported as a failed write, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
-  return sgp4::RunProgram(std::cin, std::cout, std::cerr);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return sgp4::RunCommandLine(args, std::cin, std::cout, std::cerr);
 }

@@ -1,10 +1,13 @@
 #include "driver/program.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <system_error>
 
 #include "driver/dialogue.hpp"
 #include "driver/ephemeris_pipeline.hpp"
@@ -19,6 +22,34 @@ namespace sgp4 {
 namespace {
 
 constexpr const char* kDebugFileName = "ephm.dbg";
+constexpr const char* kProgramName = "sgp4ephem";
+
+// OutputPath
+// Returned: name in directory dir, or name itself when dir is empty.
+std::string OutputPath(const std::string& dir, const char* name) {
+  if (dir.empty()) return name;
+  return (std::filesystem::path(dir) / name).string();
+}
+
+// MakeOutputDirectory
+// Given:    dir, the directory for the output files; empty for the current
+//           one.
+// Notes:    creates dir and any missing parents. A failure raises the
+//           run-time error that fits the system's reason: 5 no permission,
+//           3 a file in the way of a directory, ...
+void MakeOutputDirectory(const std::string& dir) {
+  if (dir.empty()) return;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  // An existing file of that name is reported as a file used as a directory.
+  if (!error && !std::filesystem::is_directory(dir, error) && !error) {
+    error = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (error) {
+    ThrowIoError(IoErrorNumberFromErrno(error.value(), true),
+                 "cannot create the directory \"" + dir + "\": " + error.message());
+  }
+}
 
 // Writes out what a run had finished before it failed, so that the lines
 // already computed are not lost; errors here are secondary and ignored.
@@ -44,7 +75,8 @@ int ReportRunTimeError(const IoError& error, std::optional<OutputFile>& ephemeri
 
 }  // namespace
 
-int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
+int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   std::ostream& previous_console = SetConsoleStream(out);
   ConsoleInput console{&in, &out};
   std::optional<LineReader> elements;
@@ -52,13 +84,15 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   std::optional<OutputFile> debug;
   int exit_code = 0;
   try {
-    const RunSettings settings = RunDialogue(console);
+    const RunSettings settings = RunDialogue(console, given);
     // The writer thread starts before the files are opened (see
     // EphemerisPipeline), and has finished before they are closed.
     EphemerisPipeline pipeline(out);
     elements.emplace(OpenLineReader(settings.infilename));
-    ephemeris.emplace(CreateOutputFile(EphemerisFileName(settings.run_type)));
-    debug.emplace(CreateOutputFile(kDebugFileName));
+    MakeOutputDirectory(settings.output_dir);
+    ephemeris.emplace(
+        CreateOutputFile(OutputPath(settings.output_dir, EphemerisFileName(settings.run_type))));
+    debug.emplace(CreateOutputFile(OutputPath(settings.output_dir, kDebugFileName)));
     RunElementSets(settings, *elements, *ephemeris, pipeline, console);
     pipeline.Finish();
     CloseLineReader(*elements);
@@ -66,6 +100,10 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
     CloseOutputFile(*debug);
     out.flush();
     if (!out) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+  } catch (const UsageError& error) {
+    out.flush();
+    err << kProgramName << ": " << error.message << '\n' << std::flush;
+    exit_code = kExitUsage;
   } catch (const IoError& error) {
     exit_code = ReportRunTimeError(error, ephemeris, out, err);
   } catch (const std::bad_alloc&) {
@@ -77,6 +115,10 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   }
   SetConsoleStream(previous_console);
   return exit_code;
+}
+
+int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
+  return RunProgram(GivenSettings{}, in, out, err);
 }
 
 }  // namespace sgp4

@@ -27,6 +27,8 @@ constexpr std::uint64_t kHandOverBacklog = 64;
 // The verification window follows column 70 of the second line (column 70
 // itself is a separator).
 constexpr std::size_t kWindowColumn = 70;
+// A time input that asks no window: the run window is left as it is.
+constexpr char kNoWindowQuestion = '\0';
 
 bool IsBlankLine(std::string_view line) {
   for (const char c : line) {
@@ -132,8 +134,16 @@ void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFil
     const std::string_view first(line1.data(), std::min(line1.size(), kElementLineLength));
     const std::string_view second(line2.data(), std::min(line2.size(), kElementLineLength));
 
+    if (settings.window) {
+      // The command line's window stands for every satellite's answer, and
+      // the question is not asked.
+      window_start = settings.window->start;
+      window_stop = settings.window->stop;
+      window_step = settings.window->step;
+    }
+    const char time_input = settings.window ? kNoWindowQuestion : settings.time_input;
     ReadElementSet(model, settings.obsmode, window_start, window_stop, window_step, first,
-                   second, settings.run_type, settings.time_input, rec, console);
+                   second, settings.run_type, time_input, rec, console);
     pipeline.Satellite(rec.satellite_number);
 
     rec.time_since_epoch = 0.0L;

@@ -60,7 +60,7 @@ void RunOnce(const char* answers, std::string_view file) {
   }
   // The prompts themselves contain "infilename": check what follows them.
   const std::string text = console.str();
-  const std::string_view last_prompt = "Input infilename \n";
+  const std::string_view last_prompt = "Input infilename \r\n";
   const std::size_t after = text.find(last_prompt);
   if (after == std::string::npos) Fail("no file-name prompt", text);
   if (HasNonFinite(std::string_view(text).substr(after + last_prompt.size()))) {

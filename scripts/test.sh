@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the project and runs every test twice: once in the release build,
-# once built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what the build needs when it is missing, builds the project and
+# runs every test twice: once in the release build, once built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release

@@ -162,9 +162,9 @@ TEST(Power, NoRealValueWritesOneErrorLineAndReturnsZero) {
     const std::string prefix = "Error in POWER with base = ";
     ASSERT_EQ(text.rfind(prefix, 0), 0u) << text;
     ASSERT_NE(text.find(" and Pwr = ", prefix.size()), std::string::npos) << text;
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_EQ(text.find("\r\n"), text.size() - 2) << text;
     // Prefix, a 23-wide number, the separator, another 23-wide number.
-    EXPECT_EQ(text.size(), prefix.size() + 23 + std::string(" and Pwr = ").size() + 23 + 1)
+    EXPECT_EQ(text.size(), prefix.size() + 23 + std::string(" and Pwr = ").size() + 23 + 2)
         << text;
   }
 }
@@ -174,8 +174,8 @@ TEST(Power, ErrorLineExactText) {
   Power(-2.0L, 0.5L);
   Power(-2.0L, 0.4L);
   EXPECT_EQ(console.Text(),
-            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  5.00000000000000E-0001\n"
-            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  4.00000000000000E-0001\n");
+            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  5.00000000000000E-0001\r\n"
+            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  4.00000000000000E-0001\r\n");
 }
 
 TEST(IsWholeNumber, WithinToleranceOfAnIntegerInThe32BitRange) {
@@ -362,8 +362,8 @@ TEST(ArcSinArcCos, OutOfDomainWritesOneErrorLineAndReturnsMarker) {
     const std::string prefix = c.is_sine ? "Error in ASIN argument = " : "Error in ACOS argument = ";
     const std::string text = console.Text();
     EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
-    EXPECT_EQ(text.size(), prefix.size() + 23 + 1) << text;
-    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_EQ(text.size(), prefix.size() + 23 + 2) << text;
+    EXPECT_EQ(text.find("\r\n"), text.size() - 2) << text;
   }
 }
 
@@ -372,8 +372,8 @@ TEST(ArcSinArcCos, ErrorLineExactText) {
   ArcSin(1.00001L);
   ArcCos(-1.5L);
   EXPECT_EQ(console.Text(),
-            "Error in ASIN argument =  1.00001000000000E+0000\n"
-            "Error in ACOS argument = -1.50000000000000E+0000\n");
+            "Error in ASIN argument =  1.00001000000000E+0000\r\n"
+            "Error in ACOS argument = -1.50000000000000E+0000\r\n");
 }
 
 // ---------------------------------------------------------------- Sinh, ArcSinh

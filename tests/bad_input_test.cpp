@@ -252,9 +252,9 @@ TEST(BadElementSets, WholeProgramWritesEveryBlockWithFiniteNumbers) {
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::string ephemeris = dir.Read("ephmall.out");
     EXPECT_FALSE(HasNonFinite(ephemeris));
-    const std::size_t dialogue_end = run.console.find("Input infilename \n");
+    const std::size_t dialogue_end = run.console.find("Input infilename \r\n");
     ASSERT_NE(dialogue_end, std::string::npos);
-    EXPECT_FALSE(HasNonFinite(run.console.substr(dialogue_end + 18))) << run.console;
+    EXPECT_FALSE(HasNonFinite(run.console.substr(dialogue_end + 19))) << run.console;
 
     // Each set gets its satellite and epoch lines; a failure at the epoch
     // ends it there, a failed step after its own line.
@@ -296,7 +296,7 @@ TEST(BadWindows, VerificationWindowsAtTheEndsOfTheRangeWriteFiniteLines) {
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::string ephemeris = dir.Read("ephmver.out");
     EXPECT_FALSE(HasNonFinite(ephemeris));
-    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \n") + 18)));
+    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \r\n") + 19)));
     EXPECT_EQ(BlockSizes(CrLfLines(ephemeris)).size(), 2u);
   }
 }
@@ -381,7 +381,7 @@ TEST(BadFiles, AreReadToTheEndWithoutCrashOrNonFiniteOutput) {
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     const std::string ephemeris = dir.Read("ephmall.out");
     EXPECT_FALSE(HasNonFinite(ephemeris));
-    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \n") + 18)));
+    EXPECT_FALSE(HasNonFinite(run.console.substr(run.console.find("Input infilename \r\n") + 19)));
     std::size_t with_steps = 0;
     for (const std::size_t size : BlockSizes(CrLfLines(ephemeris))) {
       EXPECT_GE(size, 2u);  // every set has its satellite and epoch lines

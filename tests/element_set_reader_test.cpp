@@ -77,7 +77,7 @@ TEST(FieldConversion, NumbersAndMalformedFields) {
 TEST(ElementSetReader, FieldsOfARealSet) {
   const ReadResult r = Read(kLine1, kLine2);
   EXPECT_EQ(r.rec.satellite_number, 900);
-  EXPECT_EQ(r.console, "   900\n");
+  EXPECT_EQ(r.console, "   900\r\n");
   EXPECT_EQ(r.rec.epoch_year, 26);
   EXPECT_EQ(r.rec.epoch_day, 78.25058051L);
   EXPECT_EQ(r.rec.inclination, 90.2170L * kDegToRad);

@@ -65,7 +65,7 @@ TEST(GravityConstants, OldWgs72KeepsItsStoredKe) {
 TEST(GravityConstants, UnknownModelWritesOneLineAndLeavesOutputsAlone) {
   testing::ConsoleCapture capture;
   const Constants got = Get(static_cast<GravityModel>(3));
-  EXPECT_EQ(capture.text(), "unknown gravity option \n");
+  EXPECT_EQ(capture.text(), "unknown gravity option \r\n");
   EXPECT_EQ(got.mu, -1.0L);
   EXPECT_EQ(got.ke, -1.0L);
   EXPECT_EQ(got.j3_over_j2, -1.0L);

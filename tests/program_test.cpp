@@ -64,7 +64,7 @@ TEST(Program, CatalogueRunWritesEveryLineWithCrLf) {
   // Epoch 2026 day 78.25058051 is 19 March 06:00:50.156; a day earlier:
   EXPECT_EQ(lines[2].substr(191), " 2026  18   3  6:00:50.16");
   // The satellite numbers are echoed, six wide, before anything else.
-  EXPECT_NE(run.console.find("Input infilename \n   900\n  2826\n"), std::string::npos);
+  EXPECT_NE(run.console.find("Input infilename \r\n   900\r\n  2826\r\n"), std::string::npos);
 }
 
 TEST(Program, WindowStepTimes) {
@@ -196,7 +196,7 @@ TEST(Program, FailedStepIsReportedAndTheRunGoesOn) {
   const ProgramRun run = RunInDir(dir, VerificationAnswers());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   const std::regex error_line(
-      R"(\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\n)");
+      R"(\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\r\n)");
   std::smatch match;
   ASSERT_TRUE(std::regex_search(run.console, match, error_line)) << run.console;
   const double failed_at = std::stod(match.str().substr(15, 23));
@@ -221,9 +221,9 @@ TEST(Program, ConsoleLinesKeepTheOrderOfTheSatellites) {
   dir.Write("sets.tle", sets);
   const ProgramRun run = RunInDir(dir, VerificationAnswers());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
-  const std::string after_prompts = run.console.substr(run.console.find("\n") + 1);
+  const std::string after_prompts = run.console.substr(run.console.find("\r\n") + 2);
   const std::regex one_pair(
-      R"(   900\n\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\n 26857\n)");
+      R"(   900\r\n\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\r\n 26857\r\n)");
   std::string rest = after_prompts;
   int pairs = 0;
   std::smatch match;
@@ -265,7 +265,7 @@ TEST(Program, FailedStepAt360MinutesHasTheFixedErrorLine) {
   dir.Write("sets.tle", line1 + "\n" + testing::kLowPerigee.line2 + " 0 360 360\n");
   const ProgramRun run = RunInDir(dir, VerificationAnswers());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_NE(run.console.find(" 45756\n*** Error: t:=  3.60000000000000E+0002*** code =   1\n"),
+  EXPECT_NE(run.console.find(" 45756\r\n*** Error: t:=  3.60000000000000E+0002*** code =   1\r\n"),
             std::string::npos)
       << run.console;
   const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
@@ -301,9 +301,9 @@ TEST(Program, ManualRunAsksForEachWindow) {
   const std::string expected_console =
       " Input obsmode afspc a, improved i  Input type run v, c, m"
       "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d Input constants 721 72 84"
-      "Input infilename \n"
-      "   900\ninput start stop and delta min from epoch "
-      " 26857\ninput start stop and delta min from epoch ";
+      "Input infilename \r\n"
+      "   900\r\ninput start stop and delta min from epoch "
+      " 26857\r\ninput start stop and delta min from epoch ";
   EXPECT_EQ(run.console, expected_console);
 }
 
@@ -376,7 +376,7 @@ TEST(Program, WindowOfTooManyStepsIsRefused) {
   const ProgramRun run = RunInDir(dir, VerificationAnswers());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_NE(run.console.find("*** Error: window of 1.00000000000000E+0030 steps is more than "
-                             "10000000; no steps for this satellite\n"),
+                             "10000000; no steps for this satellite\r\n"),
             std::string::npos)
       << run.console;
   const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));

@@ -47,11 +47,22 @@ struct ProgramRun {
   std::string errors;   // standard error: the run-time error report
 };
 
-// Runs the program in dir with answers as its standard input.
-inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers) {
+// Quoted for the shell as one word.
+inline std::string ShellWord(const std::string& text) {
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// Runs the program in dir with arguments (each one word) and answers as its
+// standard input.
+inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers,
+                           const std::vector<std::string>& arguments = {}) {
   dir.Write(".answers", answers);
-  const std::string command = "cd '" + dir.path().string() + "' && '" SGP4_PROGRAM_PATH
-                              "' < .answers > .console 2> .errors";
+  std::string words;
+  for (const std::string& argument : arguments) words += " " + ShellWord(argument);
+  const std::string command = "cd '" + dir.path().string() + "' && '" SGP4_PROGRAM_PATH "'" +
+                              words + " < .answers > .console 2> .errors";
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -19,7 +19,7 @@ std::ostream& SetConsoleStream(std::ostream& stream) {
 }
 
 void ConsoleWriteLine(std::string_view text) {
-  *g_console << text << '\n';
+  *g_console << text << "\r\n";
 }
 
 }  // namespace sgp4

@@ -24,7 +24,8 @@ std::ostream& SetConsoleStream(std::ostream& stream);
 
 // ConsoleWriteLine
 // Given:    text, one console line without its line end.
-// Notes:    writes text and a line end ("\n") to the console stream.
+// Notes:    writes text and a line end, CR LF like every line the program
+//           writes, to the console stream.
 void ConsoleWriteLine(std::string_view text);
 
 }  // namespace sgp4
