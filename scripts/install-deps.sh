@@ -10,7 +10,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libtbb-dev
   zlib1g-dev
-  python3 python3-matplotlib
+  python3 python3-matplotlib python3-pil
 )
 
 installed() {
