@@ -15,6 +15,7 @@ struct RunSettings {
   char time_input = 'e';  // manual window: 'm' minutes, 'e' dates, 'd' day of year
   std::int16_t constants_choice = 72;  // 721, 72 or 84
   std::string infilename;              // element-set file, as typed
+  unsigned threads = 0;  // worker threads; 0: the processors the process may use
 };
 
 // RunDialogue

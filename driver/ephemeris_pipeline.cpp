@@ -1,15 +1,27 @@
 #include "driver/ephemeris_pipeline.hpp"
 
+#include <sched.h>
+
 #include <cmath>
-#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
-#include <system_error>
+#include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
 #include "driver/ephemeris_writer.hpp"
+#include "propagation/propagator.hpp"
 #include "text/console.hpp"
 #include "text/io_error.hpp"
 
@@ -17,15 +29,24 @@ namespace sgp4 {
 
 namespace {
 
-// Polls of an empty or full ring before sleeping: the other side usually
-// catches up within a few microseconds.
-constexpr int kSpinsBeforeSleep = 2000;
-// A sleeping side is woken once per this many jobs, not for every one: a
-// wake-up is a system call, dearer than writing a line.
-constexpr std::uint64_t kWakeBatch = 512;
-
-// Tells the processor this is a wait loop, so it spins gently.
-inline void SpinPause() { __builtin_ia32_pause(); }
+// Satellites in flight per worker: enough that a worker finds the next
+// satellite read while the writing stage is busy, few enough to keep the
+// memory small (a catalogue satellite's lines are about 70 kB).
+constexpr unsigned kSatellitesPerWorker = 4;
+// A window of more steps than this is stepped by the writing stage, straight
+// into the file, instead of being held in memory: at about 240 bytes a line,
+// a satellite in flight then holds at most about half a megabyte of lines.
+constexpr long double kMaxStepsHeld = 2048.0L;
+// More workers than this are not started, whatever was asked: far more than
+// any machine this runs on has processors, and each costs a thread's stack.
+constexpr unsigned kMaxThreads = 256;
+// Stack of a worker thread: the stages need a few kilobytes; the library's
+// default of several megabytes would only make a run under a memory limit
+// fail for want of address space.
+constexpr std::size_t kWorkerStackBytes = 1 << 20;
+// First room of a satellite's line buffer: a catalogue satellite's lines
+// (289 steps) fit without growing it.
+constexpr std::size_t kFirstLineRoom = 1 << 17;
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -57,307 +78,254 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
   el.mean_anomaly = Printable(el.mean_anomaly) * kRadToDeg;
 }
 
-// WriteStep
-// Given:    time (minutes), position (km), velocity (km/s) and julian_date of
-//           a step; mu, km^3/s^2.
-// Returned: its line, with the classical elements and calendar date, in file.
-void WriteStep(OutputFile& file, long double time, const Vector3& position,
-               const Vector3& velocity, long double julian_date, long double mu) {
-  StepCalendar calendar;
-  StepElements el;
-  DigestStep(position, velocity, julian_date, mu, el, calendar);
-  WriteStepLine(file, time, position, velocity, el, calendar);
-}
-
-// Where the writer sends the steps of a satellite it steps itself.
-struct DirectSteps {
+// Where the step lines of a satellite go.
+struct StepLines {
   OutputFile* file;
   long double mu;
 };
 
-void WriteStepDirectly(void* context, long double time, const Vector3& position,
-                       const Vector3& velocity, long double julian_date) {
-  const DirectSteps& direct = *static_cast<const DirectSteps*>(context);
-  WriteStep(*direct.file, time, position, velocity, julian_date, direct.mu);
+// A step's line, with its classical elements and calendar date.
+void WriteStep(void* context, long double time, const Vector3& position,
+               const Vector3& velocity, long double julian_date) {
+  const StepLines& lines = *static_cast<const StepLines*>(context);
+  StepCalendar calendar;
+  StepElements el;
+  DigestStep(position, velocity, julian_date, lines.mu, el, calendar);
+  WriteStepLine(*lines.file, time, position, velocity, el, calendar);
 }
 
-// Frees what a job owns.
-void Release(EphemerisJob& job) {
-  if (job.kind == EphemerisJob::kConsole) delete job.text;
-  if (job.kind == EphemerisJob::kTask) delete job.task;
-  job.text = nullptr;
-  job.task = nullptr;
+// Sends the calling thread's console lines to stream while it lives.
+struct ConsoleRedirect {
+  explicit ConsoleRedirect(std::ostream& stream) : previous(SetConsoleStream(stream)) {}
+  ~ConsoleRedirect() { SetConsoleStream(previous); }
+  ConsoleRedirect(const ConsoleRedirect&) = delete;
+  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+  std::ostream& previous;
+};
+
+// Whether the window has more steps than a satellite may hold in memory
+// (as StepThroughWindow counts them; a window it refuses holds none).
+bool TooManyStepsToHold(const RunWindow& window) {
+  const long double steps = WindowStepCount(window);
+  return steps > kMaxStepsHeld && steps <= kMaxStepsPerSatellite;
+}
+
+// The satellites in flight, kept for reuse so that their buffers are
+// allocated once per run rather than once per satellite. The reading stage
+// takes, the writing stage gives back, each from one thread at a time but
+// not the same one.
+class WorkPool {
+ public:
+  SatelliteWork* Take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) {
+      owned_.push_back(std::make_unique<SatelliteWork>());
+      owned_.back()->lines.buffer.resize(kFirstLineRoom);
+      return owned_.back().get();
+    }
+    SatelliteWork* work = free_.back();
+    free_.pop_back();
+    return work;
+  }
+  void Give(SatelliteWork* work) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(work);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SatelliteWork>> owned_;
+  std::vector<SatelliteWork*> free_;
+};
+
+// Clears what the satellite before left in work.
+void Reset(SatelliteWork& work) {
+  work.rec = SatelliteRecord{};
+  work.window = RunWindow{};
+  work.steps_in_order = false;
+  work.repeats_last_state = false;
+  work.console.str("");
+  work.console.clear();
+  work.lines.used = 0;
+  work.error = nullptr;
+}
+
+// StepSatellite
+// Given:    settings; work, read.
+// Returned: work.lines with the satellite line, the epoch line and (unless
+//           work.steps_in_order) every step line; work.console with the
+//           console lines of the steps; work.position and work.velocity as
+//           the last step left them.
+void StepSatellite(const PipelineSettings& settings, SatelliteWork& work) {
+  const ConsoleRedirect redirect(work.console);
+  SatelliteRecord& rec = work.rec;
+  WriteSatelliteLine(work.lines, rec.satellite_number);
+  rec.time_since_epoch = 0.0L;
+  Propagate(settings.model, settings.obsmode, rec, 0.0L, work.position, work.velocity);
+  if (rec.error_code == kStepNegativeSemiLatusRectum) {
+    // The step left the state untouched: the epoch line repeats the one the
+    // satellite before was left with, known in the writing stage. A failed
+    // step ends the satellite: nothing more to do.
+    work.repeats_last_state = true;
+    return;
+  }
+  WriteEpochLine(work.lines, rec.time_since_epoch, work.position, work.velocity);
+  if (work.steps_in_order) return;
+  StepLines lines{&work.lines, settings.mu};
+  StepThroughWindow(settings.model, settings.obsmode, work.window, rec, work.position,
+                    work.velocity, StepSink{&WriteStep, &lines});
+}
+
+// The writing stage: the lines and console text of each satellite in turn.
+class InOrderWriter {
+ public:
+  InOrderWriter(const PipelineSettings& settings, OutputFile& file, std::ostream& console)
+      : settings_(settings), file_(file), console_(console) {}
+
+  // Writes work's console text and lines; raises the error work carries
+  // after its console text, or a write error.
+  void Write(SatelliteWork& work) {
+    const std::string_view text = work.console.view();
+    if (!text.empty()) console_ << text;
+    CheckConsole();
+    WriteText(file_, std::string_view(work.lines.buffer.data(), work.lines.used));
+    if (work.error) std::rethrow_exception(work.error);
+    if (work.repeats_last_state) {
+      WriteEpochLine(file_, work.rec.time_since_epoch, last_position_, last_velocity_);
+      return;
+    }
+    if (work.steps_in_order) {
+      const ConsoleRedirect redirect(console_);
+      StepLines lines{&file_, settings_.mu};
+      StepThroughWindow(settings_.model, settings_.obsmode, work.window, work.rec,
+                        work.position, work.velocity, StepSink{&WriteStep, &lines});
+      CheckConsole();
+    }
+    last_position_ = work.position;
+    last_velocity_ = work.velocity;
+  }
+
+ private:
+  void CheckConsole() {
+    if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+  }
+
+  const PipelineSettings& settings_;
+  OutputFile& file_;
+  std::ostream& console_;
+  // The state the last satellite written was left with.
+  Vector3 last_position_;
+  Vector3 last_velocity_;
+};
+
+// The workers of a run: the calling thread and threads - 1 more, even beyond
+// the processors there are when asked for.
+struct Workers {
+  explicit Workers(unsigned count)
+      : threads(count),
+        allowed(oneapi::tbb::global_control::max_allowed_parallelism, count),
+        stack(oneapi::tbb::global_control::thread_stack_size, kWorkerStackBytes),
+        arena(static_cast<int>(count)) {}
+  unsigned threads;
+  oneapi::tbb::global_control allowed;
+  oneapi::tbb::global_control stack;
+  oneapi::tbb::task_arena arena;
+};
+
+// StartWorkers
+// Given:    workers, not yet used.
+// Returned: whether the workers' threads could be started: they are started
+//           here, before anything is read, by a little work for all of them.
+//           The library raises its failure to create a thread (a process or
+//           memory limit) in the thread that asked for them.
+bool StartWorkers(Workers& workers) {
+  if (workers.threads == 1) return true;  // the calling thread alone
+  try {
+    workers.arena.execute([&] {
+      oneapi::tbb::parallel_for(0u, workers.threads, [](unsigned) {});
+    });
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
 
-EphemerisPipeline::EphemerisPipeline(std::ostream& console, std::uint64_t share_backlog)
-    : console_(console), ring_(new EphemerisJob[kCapacity]), share_backlog_(share_backlog) {
-  try {
-    writer_ = std::thread([this] { WriterLoop(); });
-  } catch (const std::system_error&) {
-    // The system has no thread to give (a process or memory limit): the run
-    // loop does the writer's work itself.
-    synchronous_ = true;
+unsigned ProcessorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
   }
+  const unsigned reported = std::thread::hardware_concurrency();
+  return reported > 0 ? reported : 1;
 }
 
-void EphemerisPipeline::Begin(OutputFile& file, long double mu, GravityModel model,
-                              char obsmode) {
-  file_ = &file;
-  mu_ = mu;
-  model_ = model;
-  obsmode_ = obsmode;
-}
-
-EphemerisPipeline::~EphemerisPipeline() {
-  try {
-    Finish();
-  } catch (...) {
-    // The run is already ending through another error.
+void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, OutputFile& file,
+                 std::ostream& console) {
+  unsigned threads = settings.threads > 0 ? settings.threads : ProcessorsAvailable();
+  if (threads > kMaxThreads) threads = kMaxThreads;
+  std::optional<Workers> workers(std::in_place, threads);
+  if (!StartWorkers(*workers)) {
+    // The system gives no thread: the calling thread does all the work
+    // (the same work, so the same output).
+    workers.reset();
+    workers.emplace(1u);
   }
-}
+  // An interactive run has one satellite in flight: it is written before
+  // the next one's dialogue begins.
+  const std::size_t in_flight =
+      settings.interactive ? 1 : kSatellitesPerWorker * workers->threads;
 
-EphemerisJob& EphemerisPipeline::NextSlot() {
-  if (synchronous_) return ring_[0];
-  const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
-  // Room by the last look at the writer's counter: no need to look again.
-  if (index - known_written_ < kCapacity) return ring_[index % kCapacity];
-  int spins = 0;
-  for (;;) {
-    if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-    const std::uint64_t taken = written_.load(std::memory_order_acquire);
-    known_written_ = taken;
-    if (index - taken < kCapacity) break;
-    if (++spins < kSpinsBeforeSleep) {
-      SpinPause();
-      continue;
+  WorkPool pool;
+  InOrderWriter writer(settings, file, console);
+  bool ended = false;
+
+  auto reading = [&](oneapi::tbb::flow_control& control) -> SatelliteWork* {
+    if (ended) {
+      control.stop();
+      return nullptr;
     }
-    written_.wait(taken, std::memory_order_acquire);
-  }
-  return ring_[index % kCapacity];
-}
-
-void EphemerisPipeline::Publish(EphemerisJob::Kind kind) {
-  if (synchronous_) {
-    EphemerisJob& job = ring_[0];
+    SatelliteWork* work = pool.Take();
+    Reset(*work);
     try {
-      if (kind != EphemerisJob::kStop) ProcessJob(job);
+      // The dialogue of an interactive run goes to the console as it is
+      // asked; otherwise the console text waits for the satellite's turn.
+      const ConsoleRedirect redirect(settings.interactive ? console : work->console);
+      if (!read(*work)) {
+        pool.Give(work);
+        control.stop();
+        return nullptr;
+      }
+      work->steps_in_order = TooManyStepsToHold(work->window);
     } catch (...) {
-      Release(job);
-      throw;
+      // Raised in this satellite's turn, once everything before it is
+      // written; nothing is read after it.
+      work->error = std::current_exception();
+      ended = true;
     }
-    Release(job);
-    return;
-  }
-  // A write error is looked for once per wake batch, and when the ring
-  // is full (NextSlot).
-  const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
-  if ((index + 1) % kWakeBatch == 0 && failed_.load(std::memory_order_acquire)) {
-    std::rethrow_exception(error_);
-  }
-  pushed_.store(index + 1, std::memory_order_release);
-  // Work the run loop may wait for is announced at once.
-  if ((index + 1) % kWakeBatch == 0 || kind == EphemerisJob::kStop ||
-      kind == EphemerisJob::kTask) {
-    pushed_.notify_one();
-  }
-}
+    return work;
+  };
+  auto stepping = [&](SatelliteWork* work) -> SatelliteWork* {
+    if (!work->error) StepSatellite(settings, *work);
+    return work;
+  };
+  auto writing = [&](SatelliteWork* work) {
+    writer.Write(*work);
+    pool.Give(work);
+  };
 
-void EphemerisPipeline::Push(const EphemerisJob& job) {
-  NextSlot() = job;
-  Publish(job.kind);
-}
-
-void EphemerisPipeline::Satellite(std::int32_t satellite_number) {
-  EphemerisJob job{};
-  job.kind = EphemerisJob::kSatellite;
-  job.satellite_number = satellite_number;
-  Push(job);
-}
-
-void EphemerisPipeline::Epoch(long double time, const Vector3& position,
-                              const Vector3& velocity) {
-  EphemerisJob job{};
-  job.kind = EphemerisJob::kEpoch;
-  job.time = time;
-  job.position = position;
-  job.velocity = velocity;
-  Push(job);
-}
-
-void EphemerisPipeline::Step(long double time, const Vector3& position, const Vector3& velocity,
-                             long double julian_date) {
-  // Filled in place, and the reals copied as bytes: the x87 would load and
-  // store each 80-bit value one at a time.
-  EphemerisJob& job = NextSlot();
-  job.kind = EphemerisJob::kStep;
-  std::memcpy(&job.time, &time, sizeof time);
-  std::memcpy(&job.position, &position, sizeof position);
-  std::memcpy(&job.velocity, &velocity, sizeof velocity);
-  std::memcpy(&job.julian_date, &julian_date, sizeof julian_date);
-  job.digested = !synchronous_ && WriterIsBehind();
-  if (job.digested) {
-    // The writer has more than it can do: take the elements and calendar
-    // off its hands (the same arithmetic, so the same digits).
-    DigestStep(position, velocity, julian_date, mu_, job.elements, job.calendar);
-  }
-  Publish(job.kind);
-}
-
-bool EphemerisPipeline::WriterIsBehind() {
-  // The writer's counter is read only now and then: reading it means
-  // fetching a cache line the writer keeps changing.
-  if (++steps_since_look_ >= kBacklogLookInterval) {
-    steps_since_look_ = 0;
-    known_written_ = written_.load(std::memory_order_acquire);
-    digesting_ = pushed_.load(std::memory_order_relaxed) - known_written_ >= share_backlog_;
-  }
-  return digesting_;
-}
-
-void EphemerisPipeline::Console(std::string text) {
-  EphemerisJob& slot = NextSlot();
-  slot = EphemerisJob{};
-  slot.kind = EphemerisJob::kConsole;
-  slot.text = new std::string(std::move(text));
-  Publish(slot.kind);
-}
-
-void EphemerisPipeline::StepSatellite(const SatelliteTask& task) {
-  EphemerisJob& slot = NextSlot();
-  slot = EphemerisJob{};
-  slot.kind = EphemerisJob::kTask;
-  slot.task = new SatelliteTask(task);
-  last_task_ = synchronous_ ? 0 : pushed_.load(std::memory_order_relaxed) + 1;
-  Publish(slot.kind);
-}
-
-std::uint64_t EphemerisPipeline::Backlog() const {
-  if (synchronous_) return 0;
-  return pushed_.load(std::memory_order_relaxed) - written_.load(std::memory_order_acquire);
-}
-
-void EphemerisPipeline::WaitUntilTaken(std::uint64_t count) {
-  int spins = 0;
-  for (;;) {
-    if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-    const std::uint64_t taken = written_.load(std::memory_order_acquire);
-    if (taken >= count) return;
-    if (++spins < kSpinsBeforeSleep) {
-      SpinPause();
-      continue;
-    }
-    written_.wait(taken, std::memory_order_acquire);
-  }
-}
-
-void EphemerisPipeline::LastStepState(Vector3& position, Vector3& velocity) {
-  WaitUntilTaken(last_task_);
-  position = last_position_;
-  velocity = last_velocity_;
-}
-
-void EphemerisPipeline::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  if (synchronous_) return;
-  if (!failed_.load(std::memory_order_acquire)) {
-    EphemerisJob stop{};
-    stop.kind = EphemerisJob::kStop;
-    try {
-      Push(stop);
-    } catch (...) {
-      // The writer failed meanwhile; it has stopped and its error follows.
-    }
-  }
-  writer_.join();
-  // Jobs the writer never reached (it failed) still own their payloads.
-  for (std::uint64_t index = done_; index < pushed_.load(std::memory_order_relaxed); ++index) {
-    Release(ring_[index % kCapacity]);
-  }
-  if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-}
-
-bool EphemerisPipeline::ProcessJob(EphemerisJob& job) {
-  switch (job.kind) {
-    case EphemerisJob::kSatellite:
-      WriteSatelliteLine(*file_, job.satellite_number);
-      return false;
-    case EphemerisJob::kEpoch:
-      WriteEpochLine(*file_, job.time, job.position, job.velocity);
-      return false;
-    case EphemerisJob::kStep:
-      // Unless the run loop has done it already.
-      if (!job.digested) {
-        DigestStep(job.position, job.velocity, job.julian_date, mu_, job.elements, job.calendar);
-      }
-      WriteStepLine(*file_, job.time, job.position, job.velocity, job.elements, job.calendar);
-      return false;
-    case EphemerisJob::kConsole:
-      console_ << *job.text;
-      Release(job);
-      if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-      return false;
-    case EphemerisJob::kTask: {
-      SatelliteTask& task = *job.task;
-      DirectSteps direct{file_, mu_};
-      StepThroughWindow(model_, obsmode_, task.window, task.rec, task.position, task.velocity,
-                        StepSink{&WriteStepDirectly, &direct});
-      if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-      last_position_ = task.position;
-      last_velocity_ = task.velocity;
-      Release(job);
-      return true;  // the run loop may be waiting for this satellite
-    }
-    case EphemerisJob::kStop:
-      return true;
-  }
-  return false;
-}
-
-void EphemerisPipeline::WriterLoop() {
-  SetConsoleStream(console_);
-  std::uint64_t index = 0;
-  try {
-    for (;;) {
-      std::uint64_t available = pushed_.load(std::memory_order_acquire);
-      int spins = 0;
-      while (available == index) {
-        if (++spins >= kSpinsBeforeSleep) {
-          pushed_.wait(available, std::memory_order_acquire);
-        } else {
-          SpinPause();
-        }
-        available = pushed_.load(std::memory_order_acquire);
-      }
-      for (; index < available; ++index) {
-        EphemerisJob& job = ring_[index % kCapacity];
-        if (job.kind == EphemerisJob::kStop) {
-          done_ = index + 1;
-          written_.store(index + 1, std::memory_order_release);
-          written_.notify_one();
-          return;
-        }
-        const bool urgent = ProcessJob(job);
-        // The run loop needs the count only when the ring fills, or when it
-        // waits for a satellite: it is published once per batch.
-        if (urgent || (index + 1) % kWakeBatch == 0) {
-          written_.store(index + 1, std::memory_order_release);
-          written_.notify_one();
-        }
-      }
-      written_.store(index, std::memory_order_release);
-    }
-  } catch (...) {
-    done_ = index;
-    error_ = std::current_exception();
-    failed_.store(true, std::memory_order_release);
-    // Change the counter a waiting run loop sleeps on, so that it wakes and
-    // sees the failure.
-    written_.fetch_add(1, std::memory_order_release);
-    written_.notify_all();
-  }
+  workers->arena.execute([&] {
+    oneapi::tbb::parallel_pipeline(
+        in_flight,
+        oneapi::tbb::make_filter<void, SatelliteWork*>(
+            oneapi::tbb::filter_mode::serial_in_order, reading) &
+            oneapi::tbb::make_filter<SatelliteWork*, SatelliteWork*>(
+                oneapi::tbb::filter_mode::parallel, stepping) &
+            oneapi::tbb::make_filter<SatelliteWork*, void>(
+                oneapi::tbb::filter_mode::serial_in_order, writing));
+  });
 }
 
 }  // namespace sgp4

@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "driver/dialogue.hpp"
-#include "driver/ephemeris_pipeline.hpp"
 #include "driver/line_reader.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
@@ -53,14 +52,10 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   int exit_code = 0;
   try {
     const RunSettings settings = RunDialogue(console);
-    // The writer thread starts before the files are opened (see
-    // EphemerisPipeline), and has finished before they are closed.
-    EphemerisPipeline pipeline(out);
     elements.emplace(OpenLineReader(settings.infilename));
     ephemeris.emplace(CreateOutputFile(EphemerisFileName(settings.run_type)));
     debug.emplace(CreateOutputFile(kDebugFileName));
-    RunElementSets(settings, *elements, *ephemeris, pipeline, console);
-    pipeline.Finish();
+    RunElementSets(settings, *elements, *ephemeris, console);
     CloseLineReader(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);
