@@ -5,22 +5,21 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <ostream>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/parallel_for.h>
-#include <oneapi/tbb/parallel_pipeline.h>
-#include <oneapi/tbb/task_arena.h>
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
 #include "driver/ephemeris_writer.hpp"
+#include "driver/worker_pipeline.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
 #include "text/io_error.hpp"
@@ -40,13 +39,26 @@ constexpr long double kMaxStepsHeld = 2048.0L;
 // More workers than this are not started, whatever was asked: far more than
 // any machine this runs on has processors, and each costs a thread's stack.
 constexpr unsigned kMaxThreads = 256;
-// Stack of a worker thread: the stages need a few kilobytes; the library's
-// default of several megabytes would only make a run under a memory limit
-// fail for want of address space.
-constexpr std::size_t kWorkerStackBytes = 1 << 20;
 // First room of a satellite's line buffer: a catalogue satellite's lines
 // (289 steps) fit without growing it.
 constexpr std::size_t kFirstLineRoom = 1 << 17;
+
+// HandOver, TakeOver
+// Given:    what, an object passed from one stage to the next (a satellite)
+//           or standing for the order of a serial stage.
+// Notes:    the pipeline library orders the stages: a satellite's stages one
+//           after the other, each serial stage's calls one after the other,
+//           all of it after the run starts and before it returns. Built
+//           for ThreadSanitizer, that order is told to it here, since the
+//           library itself is not built for it (and its calls are left out
+//           of the checks); otherwise these do nothing.
+#if defined(__SANITIZE_THREAD__)
+void HandOver(void* what) { __tsan_release(what); }
+void TakeOver(void* what) { __tsan_acquire(what); }
+#else
+void HandOver(void*) {}
+void TakeOver(void*) {}
+#endif
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -218,37 +230,90 @@ class InOrderWriter {
   Vector3 last_velocity_;
 };
 
-// The workers of a run: the calling thread and threads - 1 more, even beyond
-// the processors there are when asked for.
-struct Workers {
-  explicit Workers(unsigned count)
-      : threads(count),
-        allowed(oneapi::tbb::global_control::max_allowed_parallelism, count),
-        stack(oneapi::tbb::global_control::thread_stack_size, kWorkerStackBytes),
-        arena(static_cast<int>(count)) {}
-  unsigned threads;
-  oneapi::tbb::global_control allowed;
-  oneapi::tbb::global_control stack;
-  oneapi::tbb::task_arena arena;
-};
+// The three stages of a run over the satellites.
+class SatelliteStages final : public PipelineStages {
+ public:
+  SatelliteStages(const PipelineSettings& settings, const ReadSatellite& read,
+                  OutputFile& file, std::ostream& console)
+      : settings_(settings), read_(read), console_(console), writer_(settings, file, console) {}
 
-// StartWorkers
-// Given:    workers, not yet used.
-// Returned: whether the workers' threads could be started: they are started
-//           here, before anything is read, by a little work for all of them.
-//           The library raises its failure to create a thread (a process or
-//           memory limit) in the thread that asked for them.
-bool StartWorkers(Workers& workers) {
-  if (workers.threads == 1) return true;  // the calling thread alone
-  try {
-    workers.arena.execute([&] {
-      oneapi::tbb::parallel_for(0u, workers.threads, [](unsigned) {});
-    });
-    return true;
-  } catch (const std::exception&) {
-    return false;
+  SatelliteWork* Read() override {
+    TakeOver(this);
+    TakeOver(&read_order_);
+    // An interactive run writes each satellite before it reads the next.
+    if (settings_.interactive) TakeOver(&write_order_);
+    SatelliteWork* work = ReadNext();
+    if (work != nullptr) HandOver(work);
+    HandOver(&read_order_);
+    return work;
   }
-}
+
+  void Step(SatelliteWork& work) override {
+    TakeOver(this);
+    TakeOver(&work);
+    if (!work.error) StepSatellite(settings_, work);
+    HandOver(&work);
+    // A run that fails returns once every satellite being stepped is done,
+    // written or not.
+    HandOver(&step_done_);
+  }
+
+  void Write(SatelliteWork& work) override {
+    TakeOver(this);
+    TakeOver(&write_order_);
+    TakeOver(&work);
+    try {
+      writer_.Write(work);
+    } catch (...) {
+      HandOver(&write_order_);
+      throw;
+    }
+    pool_.Give(&work);
+    HandOver(&write_order_);
+  }
+
+  // After the run: what the stages did is seen by the calling thread.
+  void Finished() {
+    TakeOver(&read_order_);
+    TakeOver(&write_order_);
+    TakeOver(&step_done_);
+  }
+
+ private:
+  SatelliteWork* ReadNext() {
+    if (ended_) return nullptr;
+    SatelliteWork* work = pool_.Take();
+    Reset(*work);
+    try {
+      // The dialogue of an interactive run goes to the console as it is
+      // asked; otherwise the console text waits for the satellite's turn.
+      const ConsoleRedirect redirect(settings_.interactive ? console_ : work->console);
+      if (!read_(*work)) {
+        pool_.Give(work);
+        ended_ = true;
+        return nullptr;
+      }
+      work->steps_in_order = TooManyStepsToHold(work->window);
+    } catch (...) {
+      // Raised in this satellite's turn, once everything before it is
+      // written; nothing is read after it.
+      work->error = std::current_exception();
+      ended_ = true;
+    }
+    return work;
+  }
+
+  const PipelineSettings& settings_;
+  const ReadSatellite& read_;
+  std::ostream& console_;
+  InOrderWriter writer_;
+  WorkPool pool_;
+  bool ended_ = false;  // the reading stage's
+  // Stand for the order of the serial stages (see HandOver).
+  char read_order_ = 0;
+  char write_order_ = 0;
+  char step_done_ = 0;
+};
 
 }  // namespace
 
@@ -266,66 +331,17 @@ void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, Ou
                  std::ostream& console) {
   unsigned threads = settings.threads > 0 ? settings.threads : ProcessorsAvailable();
   if (threads > kMaxThreads) threads = kMaxThreads;
-  std::optional<Workers> workers(std::in_place, threads);
-  if (!StartWorkers(*workers)) {
-    // The system gives no thread: the calling thread does all the work
-    // (the same work, so the same output).
-    workers.reset();
-    workers.emplace(1u);
-  }
+  SatelliteStages stages(settings, read, file, console);
+  HandOver(&stages);
   // An interactive run has one satellite in flight: it is written before
   // the next one's dialogue begins.
-  const std::size_t in_flight =
-      settings.interactive ? 1 : kSatellitesPerWorker * workers->threads;
-
-  WorkPool pool;
-  InOrderWriter writer(settings, file, console);
-  bool ended = false;
-
-  auto reading = [&](oneapi::tbb::flow_control& control) -> SatelliteWork* {
-    if (ended) {
-      control.stop();
-      return nullptr;
-    }
-    SatelliteWork* work = pool.Take();
-    Reset(*work);
-    try {
-      // The dialogue of an interactive run goes to the console as it is
-      // asked; otherwise the console text waits for the satellite's turn.
-      const ConsoleRedirect redirect(settings.interactive ? console : work->console);
-      if (!read(*work)) {
-        pool.Give(work);
-        control.stop();
-        return nullptr;
-      }
-      work->steps_in_order = TooManyStepsToHold(work->window);
-    } catch (...) {
-      // Raised in this satellite's turn, once everything before it is
-      // written; nothing is read after it.
-      work->error = std::current_exception();
-      ended = true;
-    }
-    return work;
-  };
-  auto stepping = [&](SatelliteWork* work) -> SatelliteWork* {
-    if (!work->error) StepSatellite(settings, *work);
-    return work;
-  };
-  auto writing = [&](SatelliteWork* work) {
-    writer.Write(*work);
-    pool.Give(work);
-  };
-
-  workers->arena.execute([&] {
-    oneapi::tbb::parallel_pipeline(
-        in_flight,
-        oneapi::tbb::make_filter<void, SatelliteWork*>(
-            oneapi::tbb::filter_mode::serial_in_order, reading) &
-            oneapi::tbb::make_filter<SatelliteWork*, SatelliteWork*>(
-                oneapi::tbb::filter_mode::parallel, stepping) &
-            oneapi::tbb::make_filter<SatelliteWork*, void>(
-                oneapi::tbb::filter_mode::serial_in_order, writing));
-  });
+  try {
+    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker);
+  } catch (...) {
+    stages.Finished();
+    throw;
+  }
+  stages.Finished();
 }
 
 }  // namespace sgp4
