@@ -32,12 +32,17 @@ while [ $# -gt 0 ]; do
 done
 catalogue=$(realpath "${1:-$root/../shared/data/active.tle}")
 
-if [ ! -x build/bench/catalogue_run ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build --target sgp4ephem catalogue_run -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+if [ ! -x build/sgp4ephem ]; then cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null; fi
+cmake --build build --target sgp4ephem -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 program="$root/build/sgp4ephem"
-threaded="$root/build/bench/catalogue_run"  # the program, with a thread count
+# The program with a thread count: its own --threads option where it has
+# one, else the same run through bench/catalogue_run.
+if "$program" --threads 1 --version < /dev/null > /dev/null 2>&1; then
+  threaded=("$program" --threads)
+else
+  cmake --build build --target catalogue_run -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+  threaded=("$root/build/bench/catalogue_run" --threads)
+fi
 first_cpu=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')
 
 work=$(mktemp -d)
@@ -80,7 +85,7 @@ bytes=$(stat -c %s ephmall.out)
 echo "catalogue: $catalogue"
 printf 'lines %d, bytes %d, processors %s\n' "$lines" "$bytes" "$(nproc)"
 
-timed_runs "one thread, pinned to processor $first_cpu" 3 taskset -c "$first_cpu" "$threaded" 1
+timed_runs "one thread, pinned to processor $first_cpu" 3 taskset -c "$first_cpu" "${threaded[@]}" 1
 one_thread=$best_wall
 timed_runs "default ($(nproc) processors)" 3 "$program"
 default=$best_wall
@@ -131,8 +136,8 @@ if [ "$all" = 1 ]; then fingerprint_all "" "$program"; fi
 
 for threads in $thread_counts; do
   cd "$work/run"
-  "$threaded" "$threads" < answers.txt > console.txt
+  "${threaded[@]}" "$threads" < answers.txt > console.txt
   fingerprint "catalogue i 72, $threads threads" . ephmall.out
   rm -f ephmall.out
-  if [ "$all" = 1 ]; then fingerprint_all ", $threads threads" "$threaded" "$threads"; fi
+  if [ "$all" = 1 ]; then fingerprint_all ", $threads threads" "${threaded[@]}" "$threads"; fi
 done

@@ -1,8 +1,9 @@
 // The console program with the number of worker threads given on the
-// command line, for bench/catalogue.sh: the same dialogue, files and run as
-// sgp4ephem, run time errors reported the same way.
+// command line, for bench/catalogue.sh where the program itself takes no
+// options: the same dialogue, files and run as sgp4ephem, run time errors
+// reported the same way.
 //
-//   catalogue_run THREADS < answers      (0: the processors the process may use)
+//   catalogue_run --threads N < answers      (0: the processors the process may use)
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -18,7 +19,8 @@
 int main(int argc, char** argv) {
   using namespace sgp4;
   std::signal(SIGPIPE, SIG_IGN);
-  const unsigned threads = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 0;
+  const unsigned threads =
+      argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : 0;
   SetConsoleStream(std::cout);
   ConsoleInput console{&std::cin, &std::cout};
   std::optional<OutputFile> ephemeris;
