@@ -1,15 +1,26 @@
 #include "driver/ephemeris_pipeline.hpp"
 
+#include <sched.h>
+
 #include <cmath>
-#include <cstring>
+#include <memory>
+#include <mutex>
 #include <ostream>
-#include <system_error>
+#include <string_view>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
 #include "driver/ephemeris_writer.hpp"
+#include "driver/worker_pipeline.hpp"
+#include "propagation/propagator.hpp"
 #include "text/console.hpp"
 #include "text/io_error.hpp"
 
@@ -17,15 +28,37 @@ namespace sgp4 {
 
 namespace {
 
-// Polls of an empty or full ring before sleeping: the other side usually
-// catches up within a few microseconds.
-constexpr int kSpinsBeforeSleep = 2000;
-// A sleeping side is woken once per this many jobs, not for every one: a
-// wake-up is a system call, dearer than writing a line.
-constexpr std::uint64_t kWakeBatch = 512;
+// Satellites in flight per worker: enough that a worker finds the next
+// satellite read while the writing stage is busy, few enough to keep the
+// memory small (a catalogue satellite's lines are about 70 kB).
+constexpr unsigned kSatellitesPerWorker = 4;
+// A window of more steps than this is stepped by the writing stage, straight
+// into the file, instead of being held in memory: at about 240 bytes a line,
+// a satellite in flight then holds at most about half a megabyte of lines.
+constexpr long double kMaxStepsHeld = 2048.0L;
+// More workers than this are not started, whatever was asked: far more than
+// any machine this runs on has processors, and each costs a thread's stack.
+constexpr unsigned kMaxThreads = 256;
+// First room of a satellite's line buffer: a catalogue satellite's lines
+// (289 steps) fit without growing it.
+constexpr std::size_t kFirstLineRoom = 1 << 17;
 
-// Tells the processor this is a wait loop, so it spins gently.
-inline void SpinPause() { __builtin_ia32_pause(); }
+// HandOver, TakeOver
+// Given:    what, an object passed from one stage to the next (a satellite)
+//           or standing for the order of a serial stage.
+// Notes:    the pipeline library orders the stages: a satellite's stages one
+//           after the other, each serial stage's calls one after the other,
+//           all of it after the run starts and before it returns. Built
+//           for ThreadSanitizer, that order is told to it here, since the
+//           library itself is not built for it (and its calls are left out
+//           of the checks); otherwise these do nothing.
+#if defined(__SANITIZE_THREAD__)
+void HandOver(void* what) { __tsan_release(what); }
+void TakeOver(void* what) { __tsan_acquire(what); }
+#else
+void HandOver(void*) {}
+void TakeOver(void*) {}
+#endif
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -57,307 +90,258 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
   el.mean_anomaly = Printable(el.mean_anomaly) * kRadToDeg;
 }
 
-// WriteStep
-// Given:    time (minutes), position (km), velocity (km/s) and julian_date of
-//           a step; mu, km^3/s^2.
-// Returned: its line, with the classical elements and calendar date, in file.
-void WriteStep(OutputFile& file, long double time, const Vector3& position,
-               const Vector3& velocity, long double julian_date, long double mu) {
-  StepCalendar calendar;
-  StepElements el;
-  DigestStep(position, velocity, julian_date, mu, el, calendar);
-  WriteStepLine(file, time, position, velocity, el, calendar);
-}
-
-// Where the writer sends the steps of a satellite it steps itself.
-struct DirectSteps {
+// Where the step lines of a satellite go.
+struct StepLines {
   OutputFile* file;
   long double mu;
 };
 
-void WriteStepDirectly(void* context, long double time, const Vector3& position,
-                       const Vector3& velocity, long double julian_date) {
-  const DirectSteps& direct = *static_cast<const DirectSteps*>(context);
-  WriteStep(*direct.file, time, position, velocity, julian_date, direct.mu);
+// A step's line, with its classical elements and calendar date.
+void WriteStep(void* context, long double time, const Vector3& position,
+               const Vector3& velocity, long double julian_date) {
+  const StepLines& lines = *static_cast<const StepLines*>(context);
+  StepCalendar calendar;
+  StepElements el;
+  DigestStep(position, velocity, julian_date, lines.mu, el, calendar);
+  WriteStepLine(*lines.file, time, position, velocity, el, calendar);
 }
 
-// Frees what a job owns.
-void Release(EphemerisJob& job) {
-  if (job.kind == EphemerisJob::kConsole) delete job.text;
-  if (job.kind == EphemerisJob::kTask) delete job.task;
-  job.text = nullptr;
-  job.task = nullptr;
+// Sends the calling thread's console lines to stream while it lives.
+struct ConsoleRedirect {
+  explicit ConsoleRedirect(std::ostream& stream) : previous(SetConsoleStream(stream)) {}
+  ~ConsoleRedirect() { SetConsoleStream(previous); }
+  ConsoleRedirect(const ConsoleRedirect&) = delete;
+  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
+  std::ostream& previous;
+};
+
+// Whether the window has more steps than a satellite may hold in memory
+// (as StepThroughWindow counts them; a window it refuses holds none).
+bool TooManyStepsToHold(const RunWindow& window) {
+  const long double steps = WindowStepCount(window);
+  return steps > kMaxStepsHeld && steps <= kMaxStepsPerSatellite;
 }
+
+// The satellites in flight, kept for reuse so that their buffers are
+// allocated once per run rather than once per satellite. The reading stage
+// takes, the writing stage gives back, each from one thread at a time but
+// not the same one.
+class WorkPool {
+ public:
+  SatelliteWork* Take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) {
+      owned_.push_back(std::make_unique<SatelliteWork>());
+      owned_.back()->lines.buffer.resize(kFirstLineRoom);
+      return owned_.back().get();
+    }
+    SatelliteWork* work = free_.back();
+    free_.pop_back();
+    return work;
+  }
+  void Give(SatelliteWork* work) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(work);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<SatelliteWork>> owned_;
+  std::vector<SatelliteWork*> free_;
+};
+
+// Clears what the satellite before left in work.
+void Reset(SatelliteWork& work) {
+  work.rec = SatelliteRecord{};
+  work.window = RunWindow{};
+  work.steps_in_order = false;
+  work.repeats_last_state = false;
+  work.console.str("");
+  work.console.clear();
+  work.lines.used = 0;
+  work.error = nullptr;
+}
+
+// StepSatellite
+// Given:    settings; work, read.
+// Returned: work.lines with the satellite line, the epoch line and (unless
+//           work.steps_in_order) every step line; work.console with the
+//           console lines of the steps; work.position and work.velocity as
+//           the last step left them.
+void StepSatellite(const PipelineSettings& settings, SatelliteWork& work) {
+  const ConsoleRedirect redirect(work.console);
+  SatelliteRecord& rec = work.rec;
+  WriteSatelliteLine(work.lines, rec.satellite_number);
+  rec.time_since_epoch = 0.0L;
+  Propagate(settings.model, settings.obsmode, rec, 0.0L, work.position, work.velocity);
+  if (rec.error_code == kStepNegativeSemiLatusRectum) {
+    // The step left the state untouched: the epoch line repeats the one the
+    // satellite before was left with, known in the writing stage. A failed
+    // step ends the satellite: nothing more to do.
+    work.repeats_last_state = true;
+    return;
+  }
+  WriteEpochLine(work.lines, rec.time_since_epoch, work.position, work.velocity);
+  if (work.steps_in_order) return;
+  StepLines lines{&work.lines, settings.mu};
+  StepThroughWindow(settings.model, settings.obsmode, work.window, rec, work.position,
+                    work.velocity, StepSink{&WriteStep, &lines});
+}
+
+// The writing stage: the lines and console text of each satellite in turn.
+class InOrderWriter {
+ public:
+  InOrderWriter(const PipelineSettings& settings, OutputFile& file, std::ostream& console)
+      : settings_(settings), file_(file), console_(console) {}
+
+  // Writes work's console text and lines; raises the error work carries
+  // after its console text, or a write error.
+  void Write(SatelliteWork& work) {
+    const std::string_view text = work.console.view();
+    if (!text.empty()) console_ << text;
+    CheckConsole();
+    WriteText(file_, std::string_view(work.lines.buffer.data(), work.lines.used));
+    if (work.error) std::rethrow_exception(work.error);
+    if (work.repeats_last_state) {
+      WriteEpochLine(file_, work.rec.time_since_epoch, last_position_, last_velocity_);
+      return;
+    }
+    if (work.steps_in_order) {
+      const ConsoleRedirect redirect(console_);
+      StepLines lines{&file_, settings_.mu};
+      StepThroughWindow(settings_.model, settings_.obsmode, work.window, work.rec,
+                        work.position, work.velocity, StepSink{&WriteStep, &lines});
+      CheckConsole();
+    }
+    last_position_ = work.position;
+    last_velocity_ = work.velocity;
+  }
+
+ private:
+  void CheckConsole() {
+    if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
+  }
+
+  const PipelineSettings& settings_;
+  OutputFile& file_;
+  std::ostream& console_;
+  // The state the last satellite written was left with.
+  Vector3 last_position_;
+  Vector3 last_velocity_;
+};
+
+// The three stages of a run over the satellites.
+class SatelliteStages final : public PipelineStages {
+ public:
+  SatelliteStages(const PipelineSettings& settings, const ReadSatellite& read,
+                  OutputFile& file, std::ostream& console)
+      : settings_(settings), read_(read), console_(console), writer_(settings, file, console) {}
+
+  SatelliteWork* Read() override {
+    TakeOver(this);
+    TakeOver(&read_order_);
+    // An interactive run writes each satellite before it reads the next.
+    if (settings_.interactive) TakeOver(&write_order_);
+    SatelliteWork* work = ReadNext();
+    if (work != nullptr) HandOver(work);
+    HandOver(&read_order_);
+    return work;
+  }
+
+  void Step(SatelliteWork& work) override {
+    TakeOver(this);
+    TakeOver(&work);
+    if (!work.error) StepSatellite(settings_, work);
+    HandOver(&work);
+    // A run that fails returns once every satellite being stepped is done,
+    // written or not.
+    HandOver(&step_done_);
+  }
+
+  void Write(SatelliteWork& work) override {
+    TakeOver(this);
+    TakeOver(&write_order_);
+    TakeOver(&work);
+    try {
+      writer_.Write(work);
+    } catch (...) {
+      HandOver(&write_order_);
+      throw;
+    }
+    pool_.Give(&work);
+    HandOver(&write_order_);
+  }
+
+  // After the run: what the stages did is seen by the calling thread.
+  void Finished() {
+    TakeOver(&read_order_);
+    TakeOver(&write_order_);
+    TakeOver(&step_done_);
+  }
+
+ private:
+  SatelliteWork* ReadNext() {
+    if (ended_) return nullptr;
+    SatelliteWork* work = pool_.Take();
+    Reset(*work);
+    try {
+      // The dialogue of an interactive run goes to the console as it is
+      // asked; otherwise the console text waits for the satellite's turn.
+      const ConsoleRedirect redirect(settings_.interactive ? console_ : work->console);
+      if (!read_(*work)) {
+        pool_.Give(work);
+        ended_ = true;
+        return nullptr;
+      }
+      work->steps_in_order = TooManyStepsToHold(work->window);
+    } catch (...) {
+      // Raised in this satellite's turn, once everything before it is
+      // written; nothing is read after it.
+      work->error = std::current_exception();
+      ended_ = true;
+    }
+    return work;
+  }
+
+  const PipelineSettings& settings_;
+  const ReadSatellite& read_;
+  std::ostream& console_;
+  InOrderWriter writer_;
+  WorkPool pool_;
+  bool ended_ = false;  // the reading stage's
+  // Stand for the order of the serial stages (see HandOver).
+  char read_order_ = 0;
+  char write_order_ = 0;
+  char step_done_ = 0;
+};
 
 }  // namespace
 
-EphemerisPipeline::EphemerisPipeline(std::ostream& console, std::uint64_t share_backlog)
-    : console_(console), ring_(new EphemerisJob[kCapacity]), share_backlog_(share_backlog) {
-  try {
-    writer_ = std::thread([this] { WriterLoop(); });
-  } catch (const std::system_error&) {
-    // The system has no thread to give (a process or memory limit): the run
-    // loop does the writer's work itself.
-    synchronous_ = true;
+unsigned ProcessorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
   }
+  const unsigned reported = std::thread::hardware_concurrency();
+  return reported > 0 ? reported : 1;
 }
 
-void EphemerisPipeline::Begin(OutputFile& file, long double mu, GravityModel model,
-                              char obsmode) {
-  file_ = &file;
-  mu_ = mu;
-  model_ = model;
-  obsmode_ = obsmode;
-}
-
-EphemerisPipeline::~EphemerisPipeline() {
+void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, OutputFile& file,
+                 std::ostream& console) {
+  unsigned threads = settings.threads > 0 ? settings.threads : ProcessorsAvailable();
+  if (threads > kMaxThreads) threads = kMaxThreads;
+  SatelliteStages stages(settings, read, file, console);
+  HandOver(&stages);
+  // An interactive run has one satellite in flight: it is written before
+  // the next one's dialogue begins.
   try {
-    Finish();
+    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker);
   } catch (...) {
-    // The run is already ending through another error.
+    stages.Finished();
+    throw;
   }
-}
-
-EphemerisJob& EphemerisPipeline::NextSlot() {
-  if (synchronous_) return ring_[0];
-  const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
-  // Room by the last look at the writer's counter: no need to look again.
-  if (index - known_written_ < kCapacity) return ring_[index % kCapacity];
-  int spins = 0;
-  for (;;) {
-    if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-    const std::uint64_t taken = written_.load(std::memory_order_acquire);
-    known_written_ = taken;
-    if (index - taken < kCapacity) break;
-    if (++spins < kSpinsBeforeSleep) {
-      SpinPause();
-      continue;
-    }
-    written_.wait(taken, std::memory_order_acquire);
-  }
-  return ring_[index % kCapacity];
-}
-
-void EphemerisPipeline::Publish(EphemerisJob::Kind kind) {
-  if (synchronous_) {
-    EphemerisJob& job = ring_[0];
-    try {
-      if (kind != EphemerisJob::kStop) ProcessJob(job);
-    } catch (...) {
-      Release(job);
-      throw;
-    }
-    Release(job);
-    return;
-  }
-  // A write error is looked for once per wake batch, and when the ring
-  // is full (NextSlot).
-  const std::uint64_t index = pushed_.load(std::memory_order_relaxed);
-  if ((index + 1) % kWakeBatch == 0 && failed_.load(std::memory_order_acquire)) {
-    std::rethrow_exception(error_);
-  }
-  pushed_.store(index + 1, std::memory_order_release);
-  // Work the run loop may wait for is announced at once.
-  if ((index + 1) % kWakeBatch == 0 || kind == EphemerisJob::kStop ||
-      kind == EphemerisJob::kTask) {
-    pushed_.notify_one();
-  }
-}
-
-void EphemerisPipeline::Push(const EphemerisJob& job) {
-  NextSlot() = job;
-  Publish(job.kind);
-}
-
-void EphemerisPipeline::Satellite(std::int32_t satellite_number) {
-  EphemerisJob job{};
-  job.kind = EphemerisJob::kSatellite;
-  job.satellite_number = satellite_number;
-  Push(job);
-}
-
-void EphemerisPipeline::Epoch(long double time, const Vector3& position,
-                              const Vector3& velocity) {
-  EphemerisJob job{};
-  job.kind = EphemerisJob::kEpoch;
-  job.time = time;
-  job.position = position;
-  job.velocity = velocity;
-  Push(job);
-}
-
-void EphemerisPipeline::Step(long double time, const Vector3& position, const Vector3& velocity,
-                             long double julian_date) {
-  // Filled in place, and the reals copied as bytes: the x87 would load and
-  // store each 80-bit value one at a time.
-  EphemerisJob& job = NextSlot();
-  job.kind = EphemerisJob::kStep;
-  std::memcpy(&job.time, &time, sizeof time);
-  std::memcpy(&job.position, &position, sizeof position);
-  std::memcpy(&job.velocity, &velocity, sizeof velocity);
-  std::memcpy(&job.julian_date, &julian_date, sizeof julian_date);
-  job.digested = !synchronous_ && WriterIsBehind();
-  if (job.digested) {
-    // The writer has more than it can do: take the elements and calendar
-    // off its hands (the same arithmetic, so the same digits).
-    DigestStep(position, velocity, julian_date, mu_, job.elements, job.calendar);
-  }
-  Publish(job.kind);
-}
-
-bool EphemerisPipeline::WriterIsBehind() {
-  // The writer's counter is read only now and then: reading it means
-  // fetching a cache line the writer keeps changing.
-  if (++steps_since_look_ >= kBacklogLookInterval) {
-    steps_since_look_ = 0;
-    known_written_ = written_.load(std::memory_order_acquire);
-    digesting_ = pushed_.load(std::memory_order_relaxed) - known_written_ >= share_backlog_;
-  }
-  return digesting_;
-}
-
-void EphemerisPipeline::Console(std::string text) {
-  EphemerisJob& slot = NextSlot();
-  slot = EphemerisJob{};
-  slot.kind = EphemerisJob::kConsole;
-  slot.text = new std::string(std::move(text));
-  Publish(slot.kind);
-}
-
-void EphemerisPipeline::StepSatellite(const SatelliteTask& task) {
-  EphemerisJob& slot = NextSlot();
-  slot = EphemerisJob{};
-  slot.kind = EphemerisJob::kTask;
-  slot.task = new SatelliteTask(task);
-  last_task_ = synchronous_ ? 0 : pushed_.load(std::memory_order_relaxed) + 1;
-  Publish(slot.kind);
-}
-
-std::uint64_t EphemerisPipeline::Backlog() const {
-  if (synchronous_) return 0;
-  return pushed_.load(std::memory_order_relaxed) - written_.load(std::memory_order_acquire);
-}
-
-void EphemerisPipeline::WaitUntilTaken(std::uint64_t count) {
-  int spins = 0;
-  for (;;) {
-    if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-    const std::uint64_t taken = written_.load(std::memory_order_acquire);
-    if (taken >= count) return;
-    if (++spins < kSpinsBeforeSleep) {
-      SpinPause();
-      continue;
-    }
-    written_.wait(taken, std::memory_order_acquire);
-  }
-}
-
-void EphemerisPipeline::LastStepState(Vector3& position, Vector3& velocity) {
-  WaitUntilTaken(last_task_);
-  position = last_position_;
-  velocity = last_velocity_;
-}
-
-void EphemerisPipeline::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  if (synchronous_) return;
-  if (!failed_.load(std::memory_order_acquire)) {
-    EphemerisJob stop{};
-    stop.kind = EphemerisJob::kStop;
-    try {
-      Push(stop);
-    } catch (...) {
-      // The writer failed meanwhile; it has stopped and its error follows.
-    }
-  }
-  writer_.join();
-  // Jobs the writer never reached (it failed) still own their payloads.
-  for (std::uint64_t index = done_; index < pushed_.load(std::memory_order_relaxed); ++index) {
-    Release(ring_[index % kCapacity]);
-  }
-  if (failed_.load(std::memory_order_acquire)) std::rethrow_exception(error_);
-}
-
-bool EphemerisPipeline::ProcessJob(EphemerisJob& job) {
-  switch (job.kind) {
-    case EphemerisJob::kSatellite:
-      WriteSatelliteLine(*file_, job.satellite_number);
-      return false;
-    case EphemerisJob::kEpoch:
-      WriteEpochLine(*file_, job.time, job.position, job.velocity);
-      return false;
-    case EphemerisJob::kStep:
-      // Unless the run loop has done it already.
-      if (!job.digested) {
-        DigestStep(job.position, job.velocity, job.julian_date, mu_, job.elements, job.calendar);
-      }
-      WriteStepLine(*file_, job.time, job.position, job.velocity, job.elements, job.calendar);
-      return false;
-    case EphemerisJob::kConsole:
-      console_ << *job.text;
-      Release(job);
-      if (!console_) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-      return false;
-    case EphemerisJob::kTask: {
-      SatelliteTask& task = *job.task;
-      DirectSteps direct{file_, mu_};
-      StepThroughWindow(model_, obsmode_, task.window, task.rec, task.position, task.velocity,
-                        StepSink{&WriteStepDirectly, &direct});
-      if (!ConsoleStream()) ThrowIoError(kIoWriteFailed, "cannot write to the console");
-      last_position_ = task.position;
-      last_velocity_ = task.velocity;
-      Release(job);
-      return true;  // the run loop may be waiting for this satellite
-    }
-    case EphemerisJob::kStop:
-      return true;
-  }
-  return false;
-}
-
-void EphemerisPipeline::WriterLoop() {
-  SetConsoleStream(console_);
-  std::uint64_t index = 0;
-  try {
-    for (;;) {
-      std::uint64_t available = pushed_.load(std::memory_order_acquire);
-      int spins = 0;
-      while (available == index) {
-        if (++spins >= kSpinsBeforeSleep) {
-          pushed_.wait(available, std::memory_order_acquire);
-        } else {
-          SpinPause();
-        }
-        available = pushed_.load(std::memory_order_acquire);
-      }
-      for (; index < available; ++index) {
-        EphemerisJob& job = ring_[index % kCapacity];
-        if (job.kind == EphemerisJob::kStop) {
-          done_ = index + 1;
-          written_.store(index + 1, std::memory_order_release);
-          written_.notify_one();
-          return;
-        }
-        const bool urgent = ProcessJob(job);
-        // The run loop needs the count only when the ring fills, or when it
-        // waits for a satellite: it is published once per batch.
-        if (urgent || (index + 1) % kWakeBatch == 0) {
-          written_.store(index + 1, std::memory_order_release);
-          written_.notify_one();
-        }
-      }
-      written_.store(index, std::memory_order_release);
-    }
-  } catch (...) {
-    done_ = index;
-    error_ = std::current_exception();
-    failed_.store(true, std::memory_order_release);
-    // Change the counter a waiting run loop sleeps on, so that it wakes and
-    // sees the failure.
-    written_.fetch_add(1, std::memory_order_release);
-    written_.notify_all();
-  }
+  stages.Finished();
 }
 
 }  // namespace sgp4

@@ -65,7 +65,15 @@ void FlushOutputFile(OutputFile& file) {
 }
 
 char* ReserveLine(OutputFile& file) {
-  if (file.buffer.size() - file.used < kMaxLineLength) FlushOutputFile(file);
+  if (file.buffer.size() - file.used < kMaxLineLength) {
+    if (file.fd < 0) {
+      // Lines held in memory: the buffer grows instead.
+      file.buffer.resize(file.buffer.size() < kMaxLineLength ? kBufferSize
+                                                             : 2 * file.buffer.size());
+    } else {
+      FlushOutputFile(file);
+    }
+  }
   return file.buffer.data() + file.used;
 }
 

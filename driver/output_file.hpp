@@ -37,6 +37,8 @@ OutputFile CreateOutputFile(const std::string& name);
 // ReserveLine
 // Returned: a pointer where up to kMaxLineLength characters may be written,
 //           to be committed with CommitLine.
+// Notes:    a file with no descriptor (fd -1) holds its lines in memory: its
+//           buffer grows as needed instead of being written out.
 char* ReserveLine(OutputFile& file);
 
 // CommitLine

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "driver/dialogue.hpp"
-#include "driver/ephemeris_pipeline.hpp"
 #include "driver/line_reader.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
@@ -85,16 +84,12 @@ int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
   int exit_code = 0;
   try {
     const RunSettings settings = RunDialogue(console, given);
-    // The writer thread starts before the files are opened (see
-    // EphemerisPipeline), and has finished before they are closed.
-    EphemerisPipeline pipeline(out);
     elements.emplace(OpenLineReader(settings.infilename));
     MakeOutputDirectory(settings.output_dir);
     ephemeris.emplace(
         CreateOutputFile(OutputPath(settings.output_dir, EphemerisFileName(settings.run_type))));
     debug.emplace(CreateOutputFile(OutputPath(settings.output_dir, kDebugFileName)));
-    RunElementSets(settings, *elements, *ephemeris, pipeline, console);
-    pipeline.Finish();
+    RunElementSets(settings, *elements, *ephemeris, console);
     CloseLineReader(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);

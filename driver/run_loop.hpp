@@ -2,7 +2,6 @@
 #pragma once
 
 #include "driver/dialogue.hpp"
-#include "driver/ephemeris_pipeline.hpp"
 #include "driver/line_reader.hpp"
 #include "driver/output_file.hpp"
 #include "text/console_input.hpp"
@@ -11,15 +10,17 @@ namespace sgp4 {
 
 // RunElementSets
 // Given:    settings; elements, the open element-set file; ephemeris, the
-//           open output file; pipeline, started, writing to the console the
-//           run's console lines go to; console for the echo, the window
-//           dialogue of a manual run and the error lines.
+//           open output file; console for the window dialogue of a manual
+//           run. The echo and the error lines go to the calling thread's
+//           console stream.
 // Returned: when the element-set file is exhausted. Every set gets a
 //           satellite line, an epoch line and a step line per time step; a
 //           failed step is reported on the console and ends that satellite.
+//           The satellites are stepped on settings.threads workers; the
+//           output is the same for any number of them.
 // Notes:    '#' lines, blank lines and title lines (a name line before a
 //           line beginning with '1') are skipped where a first line is due.
 void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFile& ephemeris,
-                    EphemerisPipeline& pipeline, ConsoleInput& console);
+                    ConsoleInput& console);
 
 }  // namespace sgp4

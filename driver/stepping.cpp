@@ -16,10 +16,6 @@ constexpr long double kMinutesPerDay = 1440.0L;
 // A window start within this of the epoch (minutes) counts as the epoch,
 // whose line is already written: stepping then begins one step after it.
 constexpr long double kEpochTolerance = 1.0e-8L;
-// A window of more steps than this for one satellite (over 2 GB of lines)
-// is refused rather than written: only a garbled or mistyped window asks
-// for it, and it would run for hours.
-constexpr long double kMaxStepsPerSatellite = 1.0e7L;
 
 void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
   ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
@@ -36,18 +32,28 @@ void WriteTooManyStepsLine(long double steps) {
                    " steps is more than 10000000; no steps for this satellite");
 }
 
+// The time of the step before the first: a start at the epoch, whose line
+// is already written, steps from it; any other start is the first step.
+long double TimeBeforeFirstStep(const RunWindow& window) {
+  long double step_time = window.start;
+  if (std::fabs(window.start) > kEpochTolerance) step_time = step_time - window.step;
+  return step_time;
+}
+
 }  // namespace
+
+long double WindowStepCount(const RunWindow& window) {
+  const long double step_time = TimeBeforeFirstStep(window);
+  if (!(step_time < window.stop && window.step > 0.0L)) return 0.0L;
+  return (window.stop - step_time) / window.step;
+}
 
 void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window,
                        SatelliteRecord& rec, Vector3& position, Vector3& velocity,
                        const StepSink& sink) {
-  // The first step lands on the window start; a start at the epoch, whose
-  // line is already written, steps from it.
-  long double step_time = window.start;
-  if (std::fabs(window.start) > kEpochTolerance) step_time = step_time - window.step;
-
-  if (rec.error_code == kStepOk && step_time < window.stop && window.step > 0.0L) {
-    const long double steps = (window.stop - step_time) / window.step;
+  long double step_time = TimeBeforeFirstStep(window);
+  if (rec.error_code == kStepOk) {
+    const long double steps = WindowStepCount(window);
     if (steps > kMaxStepsPerSatellite) {
       WriteTooManyStepsLine(steps);
       return;

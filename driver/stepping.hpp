@@ -22,6 +22,19 @@ struct RunWindow {
   long double step;
 };
 
+// A window of more steps than this for one satellite (over 2 GB of lines)
+// is refused rather than written: only a garbled or mistyped window asks
+// for it, and it would run for hours.
+constexpr long double kMaxStepsPerSatellite = 1.0e7L;
+
+// WindowStepCount
+// Given:    window.
+// Returned: the number of steps StepThroughWindow takes through it, as it
+//           counts them before starting (the last may be a fraction); 0
+//           for a window with no step to take or a step that is not
+//           positive.
+long double WindowStepCount(const RunWindow& window);
+
 // StepThroughWindow
 // Given:    model, obsmode; window; rec, initialised and propagated to the
 //           epoch; position, velocity as the epoch step left them; sink.

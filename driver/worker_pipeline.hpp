@@ -1,0 +1,38 @@
+// The threads of a run and the order they work in: a serial reading stage,
+// a parallel stepping stage and a serial writing stage, each satellite
+// passing through the three in turn and the serial stages taking the
+// satellites in input order (oneTBB's pipeline).
+#pragma once
+
+#include <cstddef>
+
+namespace sgp4 {
+
+struct SatelliteWork;
+
+// The three stages of a run.
+struct PipelineStages {
+  // One at a time, in input order; nullptr at the end of the input.
+  virtual SatelliteWork* Read() = 0;
+  // Any number at once, each on a satellite of its own.
+  virtual void Step(SatelliteWork& work) = 0;
+  // One at a time, in input order.
+  virtual void Write(SatelliteWork& work) = 0;
+
+ protected:
+  ~PipelineStages() = default;
+};
+
+// RunOnWorkers
+// Given:    stages; threads, the workers to use (the calling thread is one);
+//           in_flight_per_worker, the satellites between reading and
+//           writing at once, per worker (0: one in all, so that each is
+//           written before the next is read).
+// Returned: when Read returned nullptr and every satellite read is written.
+//           A failure in a stage is raised here, and no satellite is read,
+//           stepped or written after it.
+// Notes:    if the system gives no thread, the calling thread does all the
+//           work.
+void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker);
+
+}  // namespace sgp4
