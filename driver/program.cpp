@@ -8,7 +8,7 @@
 
 #include "driver/dialogue.hpp"
 #include "driver/ephemeris_pipeline.hpp"
-#include "driver/line_reader.hpp"
+#include "driver/element_source.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
 #include "text/console.hpp"
@@ -47,7 +47,7 @@ int ReportRunTimeError(const IoError& error, std::optional<OutputFile>& ephemeri
 int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   std::ostream& previous_console = SetConsoleStream(out);
   ConsoleInput console{&in, &out};
-  std::optional<LineReader> elements;
+  std::optional<ElementSource> elements;
   std::optional<OutputFile> ephemeris;
   std::optional<OutputFile> debug;
   int exit_code = 0;
@@ -56,12 +56,12 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
     // The writer thread starts before the files are opened (see
     // EphemerisPipeline), and has finished before they are closed.
     EphemerisPipeline pipeline(out);
-    elements.emplace(OpenLineReader(settings.infilename));
+    elements.emplace(OpenElementSource(settings.infilename));
     ephemeris.emplace(CreateOutputFile(EphemerisFileName(settings.run_type)));
     debug.emplace(CreateOutputFile(kDebugFileName));
     RunElementSets(settings, *elements, *ephemeris, pipeline, console);
     pipeline.Finish();
-    CloseLineReader(*elements);
+    CloseElementSource(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);
     out.flush();

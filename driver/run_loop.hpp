@@ -3,7 +3,7 @@
 
 #include "driver/dialogue.hpp"
 #include "driver/ephemeris_pipeline.hpp"
-#include "driver/line_reader.hpp"
+#include "driver/element_source.hpp"
 #include "driver/output_file.hpp"
 #include "text/console_input.hpp"
 
@@ -17,9 +17,8 @@ namespace sgp4 {
 // Returned: when the element-set file is exhausted. Every set gets a
 //           satellite line, an epoch line and a step line per time step; a
 //           failed step is reported on the console and ends that satellite.
-// Notes:    '#' lines, blank lines and title lines (a name line before a
-//           line beginning with '1') are skipped where a first line is due.
-void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFile& ephemeris,
+// Notes:    the element sets come from NextElementSet (two-line or OMM).
+void RunElementSets(const RunSettings& settings, ElementSource& elements, OutputFile& ephemeris,
                     EphemerisPipeline& pipeline, ConsoleInput& console);
 
 }  // namespace sgp4
