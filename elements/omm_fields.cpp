@@ -200,6 +200,11 @@ void SetOmmValue(OmmText& text, std::string_view name, std::string_view value) {
   if (keyword) text.values[static_cast<std::size_t>(*keyword)] = Trim(value);
 }
 
+void ClearOmmValue(OmmText& text, std::string_view name) {
+  const std::optional<OmmKeyword> keyword = OmmKeywordFor(name);
+  if (keyword) text.values[static_cast<std::size_t>(*keyword)].reset();
+}
+
 bool OmmEpochDay(std::string_view epoch, std::int16_t& year, long double& day) {
   DigitCursor cursor{epoch};
   int y = 0, a = 0, day_of_year = 0, hour = 0, minute = 0, second = 0;

@@ -55,6 +55,10 @@ std::optional<OmmKeyword> OmmKeywordFor(std::string_view name);
 // Returned: text with the value stored when name is a keyword read.
 void SetOmmValue(OmmText& text, std::string_view name, std::string_view value);
 
+// ClearOmmValue
+// Returned: text without a value for name (a JSON null: absent).
+void ClearOmmValue(OmmText& text, std::string_view name);
+
 // OmmFields
 // Given:    text, one set's keyword texts; position, the set's place in its
 //           file (from 1), for the report.

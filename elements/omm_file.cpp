@@ -236,7 +236,8 @@ bool ReadJsonObject(simdjson::ondemand::object object, OmmFile& file) {
     switch (type) {
       case simdjson::ondemand::json_type::null:
         if (auto error = value.is_null().error()) return file.damage = JsonDamage(error), false;
-        break;  // an absent value
+        ClearOmmValue(set, key);  // an absent value
+        break;
       case simdjson::ondemand::json_type::string: {
         std::string_view text;
         if (auto error = value.get_string().get(text)) {
