@@ -198,6 +198,58 @@ TEST(Omm, EveryWritingOfTheSameDigitsGivesTheTwoLineRecord) {
   }
 }
 
+// The two-line sets of a file, as records.
+std::vector<SatelliteRecord> TwoLineRecords(const std::string& file) {
+  std::vector<SatelliteRecord> records;
+  std::string line1;
+  std::size_t start = 0;
+  while (start < file.size()) {
+    std::size_t end = file.find('\n', start);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("1 ", 0) == 0) line1 = line;
+    if (line.rfind("2 ", 0) == 0) {
+      records.emplace_back();
+      TwoLineToRecord(GravityModel::Wgs72, line1, line, records.back());
+    }
+  }
+  return records;
+}
+
+TEST(Omm, EverySetGivesTheTwoLineRecordToTheLastBit) {
+  // Stronger than the ephemeris, whose printed digits hide a last-bit
+  // difference in B* or the epoch.
+  ScratchDir dir;
+  dir.Write("sets.tle", ReadDataFile("active-subset-3le.txt"));
+  std::vector<std::pair<std::string, std::string>> files;  // name, content
+  for (const std::string& format : {"json-numbers", "json-strings", "xml", "csv", "kvn"}) {
+    Convert(dir, format, "sets.tle", "out.omm");
+    files.emplace_back(format, dir.Read("out.omm"));
+  }
+  for (const std::string& name : {"numbers.json", "strings.json", "sets.xml", "sets.csv",
+                                  "sets.kvn"}) {
+    files.emplace_back("omm/" + name, ReadDataFile("omm/" + name));
+  }
+  const std::vector<SatelliteRecord> subset = TwoLineRecords(dir.Read("sets.tle"));
+  const std::vector<SatelliteRecord> samples = TwoLineRecords(ReadDataFile("omm/sets.tle"));
+  for (auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    const std::vector<SatelliteRecord>& expected = name.rfind("omm/", 0) == 0 ? samples : subset;
+    const OmmFile file = ReadOmmFile(DetectElementFileFormat(content), content);
+    ASSERT_EQ(file.damage, "");
+    ASSERT_EQ(file.sets.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(file.sets[i].problem, "");
+      SatelliteRecord rec;
+      FieldsToRecord(MinutesPerUnit(GravityModel::Wgs72), file.sets[i].fields, rec);
+      ExpectSameRecord(rec, expected[i]);
+    }
+  }
+}
+
 TEST(Omm, DigitsBeyondTheTwoLineFieldsTakeTheSamePath) {
   // Eleven eccentricity digits: over 10^7 as a two-line field of that many
   // digits would be; a B* with eight digits likewise.
