@@ -92,7 +92,6 @@ bool ReadCsvRow(std::string_view text, std::size_t& pos, std::vector<std::string
                 std::string& damage) {
   fields.clear();
   fields.emplace_back();
-  const std::size_t row_start = pos;
   while (pos < text.size()) {
     const char c = text[pos];
     if (c == '"' && fields.back().empty()) {
@@ -129,7 +128,6 @@ bool ReadCsvRow(std::string_view text, std::size_t& pos, std::vector<std::string
       fields.back() += c;
     }
   }
-  (void)row_start;
   return true;
 }
 
