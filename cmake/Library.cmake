@@ -28,6 +28,7 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   propagation/resonance_init.cpp
   propagation/deep_space_secular.cpp
   elements/element_set_reader.cpp
+  elements/element_fields.cpp
   elements/run_window.cpp
   library/astro.cpp
   library/console.cpp

@@ -156,6 +156,7 @@ void Reset(SatelliteWork& work) {
   work.window = RunWindow{};
   work.steps_in_order = false;
   work.repeats_last_state = false;
+  work.console_only = false;
   work.console.str("");
   work.console.clear();
   work.lines.used = 0;
@@ -200,6 +201,7 @@ class InOrderWriter {
     const std::string_view text = work.console.view();
     if (!text.empty()) console_ << text;
     CheckConsole();
+    if (work.console_only) return;
     WriteText(file_, std::string_view(work.lines.buffer.data(), work.lines.used));
     if (work.error) std::rethrow_exception(work.error);
     if (work.repeats_last_state) {
@@ -251,7 +253,7 @@ class SatelliteStages final : public PipelineStages {
   void Step(SatelliteWork& work) override {
     TakeOver(this);
     TakeOver(&work);
-    if (!work.error) StepSatellite(settings_, work);
+    if (!work.error && !work.console_only) StepSatellite(settings_, work);
     HandOver(&work);
     // A run that fails returns once every satellite being stepped is done,
     // written or not.
@@ -289,8 +291,12 @@ class SatelliteStages final : public PipelineStages {
       // asked; otherwise the console text waits for the satellite's turn.
       const ConsoleRedirect redirect(settings_.interactive ? console_ : work->console);
       if (!read_(*work)) {
-        pool_.Give(work);
         ended_ = true;
+        if (work->console.tellp() > 0) {
+          work->console_only = true;
+          return work;
+        }
+        pool_.Give(work);
         return nullptr;
       }
       work->steps_in_order = TooManyStepsToHold(work->window);

@@ -37,6 +37,9 @@ struct SatelliteWork {
   // The step at the epoch found a negative semi-latus rectum: its epoch line
   // repeats the state the satellite before was left with.
   bool repeats_last_state = false;
+  // No satellite: only the console text the input had after its last set
+  // (a report of a set that could not be read), written in its turn.
+  bool console_only = false;
   std::ostringstream console;  // console text, in the order it was produced
   OutputFile lines;            // the satellite's lines (held in memory)
   // The reading stage failed here: raised when this satellite's turn to be

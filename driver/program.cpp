@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "driver/dialogue.hpp"
-#include "driver/line_reader.hpp"
+#include "driver/element_source.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
 #include "text/console.hpp"
@@ -78,19 +78,19 @@ int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
                std::ostream& err) {
   std::ostream& previous_console = SetConsoleStream(out);
   ConsoleInput console{&in, &out};
-  std::optional<LineReader> elements;
+  std::optional<ElementSource> elements;
   std::optional<OutputFile> ephemeris;
   std::optional<OutputFile> debug;
   int exit_code = 0;
   try {
     const RunSettings settings = RunDialogue(console, given);
-    elements.emplace(OpenLineReader(settings.infilename));
+    elements.emplace(OpenElementSource(settings.infilename));
     MakeOutputDirectory(settings.output_dir);
     ephemeris.emplace(
         CreateOutputFile(OutputPath(settings.output_dir, EphemerisFileName(settings.run_type))));
     debug.emplace(CreateOutputFile(OutputPath(settings.output_dir, kDebugFileName)));
     RunElementSets(settings, *elements, *ephemeris, console);
-    CloseLineReader(*elements);
+    CloseElementSource(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);
     out.flush();

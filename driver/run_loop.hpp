@@ -2,7 +2,7 @@
 #pragma once
 
 #include "driver/dialogue.hpp"
-#include "driver/line_reader.hpp"
+#include "driver/element_source.hpp"
 #include "driver/output_file.hpp"
 #include "text/console_input.hpp"
 
@@ -18,9 +18,8 @@ namespace sgp4 {
 //           failed step is reported on the console and ends that satellite.
 //           The satellites are stepped on settings.threads workers; the
 //           output is the same for any number of them.
-// Notes:    '#' lines, blank lines and title lines (a name line before a
-//           line beginning with '1') are skipped where a first line is due.
-void RunElementSets(const RunSettings& settings, LineReader& elements, OutputFile& ephemeris,
+// Notes:    the element sets come from NextElementSet (two-line or OMM).
+void RunElementSets(const RunSettings& settings, ElementSource& elements, OutputFile& ephemeris,
                     ConsoleInput& console);
 
 }  // namespace sgp4

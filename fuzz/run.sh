@@ -4,6 +4,7 @@
 #
 #   fuzz/run.sh element_set_fuzz 600
 #   fuzz/run.sh program_fuzz 600
+#   fuzz/run.sh omm_fuzz 600
 #   fuzz/run.sh program_fuzz 0 path/to/crash-file   # run one input again
 #
 # New inputs go to build-fuzz/corpus/<target> (the seeds in
@@ -14,12 +15,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-target=${1:?usage: fuzz/run.sh element_set_fuzz|program_fuzz SECONDS [INPUT...]}
+target=${1:?usage: fuzz/run.sh element_set_fuzz|program_fuzz|omm_fuzz SECONDS [INPUT...]}
 seconds=${2:-600}
 shift $(( $# < 2 ? $# : 2 ))
 
 case "$target" in
-  element_set_fuzz|program_fuzz) ;;
+  element_set_fuzz|program_fuzz|omm_fuzz) ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 
@@ -58,6 +59,13 @@ fi
 # once rather than grow towards it slowly.
 length_control=()
 [ "$target" = program_fuzz ] && length_control=(-len_control=0)
+# An OMM file of a few sets, with its keywords as the dictionary.
+dictionary="$root/fuzz/tle.dict"
+max_len=4096
+if [ "$target" = omm_fuzz ]; then
+  dictionary="$root/fuzz/omm.dict"
+  max_len=16384
+fi
 
 corpus="$root/build-fuzz/corpus/$target"
 findings="$root/build-fuzz/findings/$target"
@@ -65,6 +73,6 @@ mkdir -p "$corpus" "$findings"
 # -max_len: far beyond a set of element sets with title lines; -timeout
 # (seconds) turns a hang into a finding. A single process (no -jobs):
 # the machine has two cores and other work to do.
-exec "$binary" "$corpus" "$root/fuzz/corpus/$target" -dict="$root/fuzz/tle.dict" \
-  -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+exec "$binary" "$corpus" "$root/fuzz/corpus/$target" -dict="$dictionary" \
+  -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
   "${length_control[@]}" -print_final_stats=1 -artifact_prefix="$findings/"

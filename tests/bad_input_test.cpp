@@ -453,6 +453,8 @@ TEST(IoFaults, ElementSetFileThatCannotBeRead) {
     int code;
     bool output_created;  // the failure comes after the output files exist
   };
+  // The file's first block is read when it is opened (its content tells its
+  // form), so a read error, too, comes before any output file exists.
   const std::string long_name = std::string(300, 'n') + ".tle";
   const Case cases[] = {
       // Reading the process's own memory at address 0 fails with EIO.
@@ -460,7 +462,7 @@ TEST(IoFaults, ElementSetFileThatCannotBeRead) {
        [](const ScratchDir& d) {
          std::filesystem::create_symlink("/proc/self/mem", d.path() / "sets.tle");
        },
-       100, true},
+       100, false},
       {"a file used as a directory", "plain/sets.tle",
        [](const ScratchDir& d) { d.Write("plain", "x"); }, 3, false},
       {"a name longer than the system allows", long_name,

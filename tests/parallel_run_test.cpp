@@ -14,7 +14,7 @@
 
 #include "driver/dialogue.hpp"
 #include "driver/ephemeris_pipeline.hpp"
-#include "driver/line_reader.hpp"
+#include "driver/element_source.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
 #include "program_test_support.hpp"
@@ -50,7 +50,7 @@ RunResult RunWithThreads(const ScratchDir& dir, RunSettings settings, const std:
   RunResult result;
   const std::string name = (dir.path() / "run.out").string();
   {
-    LineReader elements = OpenLineReader((dir.path() / "sets.tle").string());
+    ElementSource elements = OpenElementSource((dir.path() / "sets.tle").string());
     OutputFile ephemeris = CreateOutputFile(name);
     try {
       RunElementSets(settings, elements, ephemeris, console);

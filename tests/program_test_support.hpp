@@ -54,6 +54,16 @@ inline std::string ShellWord(const std::string& text) {
   return word + "'";
 }
 
+// ConsoleAfterDialogue
+// Given:    run, a program run that asked the file name last.
+// Returned: its console from the line after the file-name question on: the
+//           echoes and reports of the element sets.
+inline std::string ConsoleAfterDialogue(const ProgramRun& run) {
+  const std::string marker = "Input infilename \r\n";
+  const std::size_t at = run.console.find(marker);
+  return at == std::string::npos ? run.console : run.console.substr(at + marker.size());
+}
+
 // Runs the program in dir with arguments (each one word) and answers as its
 // standard input.
 inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers,
