@@ -369,6 +369,30 @@ TEST(Program, WindowStepThatNeverArrivesIsReported) {
   EXPECT_EQ(reports, 2u);
 }
 
+// A step so small that adding it leaves the time as it was: 1e-8 minutes is
+// under half the spacing of 80-bit numbers at 2^40 minutes (2^-23), while
+// the window, one spacing long, is only about 12 such steps (well under the
+// step limit). The run must report it like a zero step. Were the report
+// missing, the program would write the same step line for ever: the file
+// size and processor time limits turn that into a failure within seconds.
+TEST(Program, WindowStepTooSmallToMoveTheTimeIsReported) {
+  ScratchDir dir;
+  dir.Write("sets.tle", kLine1 + "\n" + kLine2 +
+                            " 1099511627776 1099511627776.0000001 0.00000001\n" + kLine1 +
+                            "\n" + kLine2 + " 0 20 10\n");
+  dir.Write(".answers", VerificationAnswers());
+  const std::string command = "ulimit -f 20000; ulimit -t 60; cd '" + dir.path().string() +
+                              "' && '" SGP4_PROGRAM_PATH "' < .answers > .console 2> .errors";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read(".errors");
+  const std::string console = dir.Read(".console");
+  EXPECT_NE(console.find("1.00000000000000E-0008 minutes never reaches the stop time"),
+            std::string::npos)
+      << console;
+  // Satellite and epoch lines for the first set; the second set runs.
+  EXPECT_EQ(CrLfLines(dir.Read("ephmver.out")).size(), 2u + 4u);
+}
+
 TEST(Program, WindowOfTooManyStepsIsRefused) {
   ScratchDir dir;
   dir.Write("sets.tle", kLine1 + "\n" + kLine2 + " 0 1e30 1\n" + kDeep1 + "\n" + kDeep2 +
