@@ -25,11 +25,17 @@ work=$(realpath "$work")
 jobs=2
 # A test that runs on (a fault can make a loop endless) fails after this.
 test_timeout=120
+# Tests run first for each fault, as they catch most faults in seconds; the
+# whole suite runs only when these pass.
+quick_tests='Reference|Report|EphemerisProperties'
 
 echo "work directory: $work"
-rm -rf "$work/src"
-mkdir "$work/src"
-git ls-files -z --cached --others --exclude-standard | xargs -0 -I{} cp --parents {} "$work/src/"
+# A work directory used before keeps its build: only files that differ are
+# copied again, so that the unchanged ones are not rebuilt.
+mkdir -p "$work/src"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+  cmp -s "$file" "$work/src/$file" || cp --parents "$file" "$work/src/"
+done
 
 configure_and_build() {
   cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -37,8 +43,8 @@ configure_and_build() {
   cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1
 }
 
-run_tests() {  # prints the failing tests, returns non-zero if any
-  if ctest --test-dir "$work/build" -j "$jobs" --timeout "$test_timeout" --stop-on-failure \
+run_tests() {  # [ctest options]: prints the failing tests, returns non-zero if any
+  if ctest --test-dir "$work/build" -j "$jobs" --timeout "$test_timeout" --stop-on-failure "$@" \
        >"$work/test.log" 2>&1; then
     return 0
   fi
@@ -75,7 +81,7 @@ while IFS=$'\t' read -r file from to what; do
   if ! cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1; then
     caught=$((caught + 1))
     printf '%3d  caught       %s  (does not build)\n' "$total" "$what"
-  elif failing=$(run_tests); then
+  elif failing=$(run_tests -R "$quick_tests") && failing=$(run_tests); then
     survived+=("$what ($file)")
     printf '%3d  SURVIVED     %s\n' "$total" "$what"
   else
