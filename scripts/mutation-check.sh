@@ -48,7 +48,7 @@ run_tests() {  # [ctest options]: prints the failing tests, returns non-zero if 
        >"$work/test.log" 2>&1; then
     return 0
   fi
-  grep -E '^\s+[0-9]+ - ' "$work/test.log" | sed 's/^ *[0-9]* - //' | head -3 | tr '\n' ';'
+  grep -E '^\s+[0-9]+ - ' "$work/test.log" | sed -e 's/^ *[0-9]* - //' -e 's/ *# GetParam.*(/ (/' | head -3 | tr '\n' ';'
   return 1
 }
 

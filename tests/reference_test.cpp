@@ -126,6 +126,14 @@ std::string SatelliteOf(const std::vector<std::string>& lines, std::size_t index
   return "(none yet)";
 }
 
+// A line as shown in a message: without its LF, a CR shown as <CR>.
+std::string Shown(std::string line) {
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  for (std::size_t at = line.find('\r'); at != std::string::npos; at = line.find('\r', at))
+    line.replace(at, 1, "<CR>");
+  return line;
+}
+
 // FirstDifference
 // Given:    the expected and the actual text of an ephemeris or console
 //           output.
@@ -144,7 +152,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     out << (missing ? "missing" : "extra") << " lines from line " << i + 1 << " (expected "
         << want.size() << " lines, got " << got.size() << "), satellite "
         << SatelliteOf(missing ? want : got, i == 0 ? 0 : i - 1, ephemeris) << "\n  first "
-        << (missing ? "missing" : "extra") << ": " << (missing ? want[i] : got[i]);
+        << (missing ? "missing" : "extra") << ": " << Shown(missing ? want[i] : got[i]);
     return out.str();
   }
   std::size_t column = 0;
@@ -155,7 +163,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     out << "field " << FieldAt(want[i], column) << " (column " << column + 1 << ")";
   else
     out << "column " << column + 1;
-  out << "\n  expected: " << want[i] << "\n  actual:   " << got[i];
+  out << "\n  expected: " << Shown(want[i]) << "\n  actual:   " << Shown(got[i]);
   return out.str();
 }
 
