@@ -64,12 +64,27 @@ TEST(SiderealTime, Epoch1970InBothModes) {
   EXPECT_LT(std::fabs(SiderealAtEpoch(7306.0L, 'a') - SiderealAtEpoch(7306.0L, 'i')), 1e-14L);
 }
 
-TEST(SiderealTime, AfspcModeCountsADayJustBelowAWholeDay) {
-  // A few roundings below day 1 after 1969 Dec 31 still counts that whole
-  // day; the angle is continuous across it.
-  const long double below = SiderealAtEpoch(7306.0L - 1e-12L, 'a');
-  const long double at = SiderealAtEpoch(7306.0L, 'a');
-  EXPECT_NEAR(static_cast<double>(below), static_cast<double>(at), 1e-10);
+// The 1970-based angle is continuous across a whole day: just below it,
+// the angle is the angle at the day less the Earth's turn in the gap.
+//
+// The small nudge that counts an epoch a few roundings below a whole day as
+// that day cannot be seen in any printed digit, and this test does not
+// claim to see it. Without the nudge the day count is one lower and the
+// day fraction one higher; the fraction's rate is the day rate plus 2 pi,
+// so the sum differs by exactly 2 pi before rounding, and the reduction to
+// 0..2 pi removes it. What remains is a rounding of the sum, about 1e-18
+// rad. The angle enters only deep-space orbits (the resonance terms), where
+// 1e-18 rad moves a position by about 1e-13 km against the printed 1e-8
+// km. The reference runs were tried with the nudge removed: unchanged.
+TEST(SiderealTime, AfspcModeIsContinuousAcrossAWholeDay) {
+  constexpr long double kGap = 1e-12L;                     // days
+  constexpr long double kTurnPerDay = 6.30038809866574L;   // rad/day, 2 pi + day rate
+  for (const long double day : {7306.0L, 20000.0L, 27000.0L}) {
+    const long double below = SiderealAtEpoch(day - kGap, 'a');
+    const long double at = SiderealAtEpoch(day, 'a');
+    EXPECT_NEAR(static_cast<double>(at - below), static_cast<double>(kTurnPerDay * kGap), 1e-15)
+        << static_cast<double>(day);
+  }
 }
 
 TEST(SiderealTime, StaysInRangeForEarlyAndLateEpochs) {
