@@ -354,7 +354,8 @@ TEST(Program, FileNameIsTheWholeTypedLine) {
 }
 
 // Windows the run refuses: a step of zero, a negative one, one too small
-// to move the time, and more than ten million steps. Each is reported on
+// to move the time, and more than ten million steps (far more, and twice
+// as many). Each is reported on
 // the console, its satellite gets its satellite and epoch lines only, and
 // the run goes on with the next set.
 //
@@ -381,6 +382,11 @@ TEST(Program, RefusedWindowsAreReportedAndGetNoSteps) {
        "time; no steps for this satellite\n"},
       {kLine1, kLine2, "0 1e30 1",
        "   900\n*** Error: window of 1.00000000000000E+0030 steps is more than 10000000; no "
+       "steps for this satellite\n"},
+      // Twice the limit: refused, not run (a limit set too high would write
+      // gigabytes here, stopped by the file size limit).
+      {kLine1, kLine2, "0 20000000 1",
+       "   900\n*** Error: window of 2.00000000000000E+0007 steps is more than 10000000; no "
        "steps for this satellite\n"},
   };
   for (const Case& c : cases) {
