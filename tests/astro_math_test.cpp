@@ -300,47 +300,39 @@ TEST(ArcTan2, ResultIsInZeroToTwoPi) {
 
 // ---------------------------------------------------------------- ArcSin, ArcCos
 
-TEST(ArcSin, ValuesAndToleranceBeyondOne) {
+// Values, and arguments a little beyond 1 in magnitude (rounding noise)
+// taken as 1, silently.
+TEST(ArcSinArcCos, ValuesAndToleranceBeyondOne) {
   struct Case {
+    const char* function;
+    long double (*f)(long double);
     long double x, expected;
   };
   const Case cases[] = {
-      {0.0L, 0.0L},
-      {0.5L, 0.523598775598298873077107230547L},    // pi/6
-      {-0.5L, -0.523598775598298873077107230547L},
-      {0.8L, 0.927295218001612232428512462922L},    // arctan(4/3)
-      {1.0L, kHalfPi},
-      {-1.0L, -kHalfPi},
-      {1.0000005L, kHalfPi},                        // rounding noise
-      {-1.0000009L, -kHalfPi},
+      {"ArcSin", ArcSin, 0.0L, 0.0L},
+      {"ArcSin", ArcSin, 0.5L, 0.523598775598298873077107230547L},  // pi/6
+      {"ArcSin", ArcSin, -0.5L, -0.523598775598298873077107230547L},
+      {"ArcSin", ArcSin, 0.8L, 0.927295218001612232428512462922L},  // arctan(4/3)
+      {"ArcSin", ArcSin, 1.0L, kHalfPi},
+      {"ArcSin", ArcSin, -1.0L, -kHalfPi},
+      {"ArcSin", ArcSin, 1.0000005L, kHalfPi},  // rounding noise
+      {"ArcSin", ArcSin, -1.0000009L, -kHalfPi},
+      {"ArcCos", ArcCos, 1.0L, 0.0L},
+      {"ArcCos", ArcCos, -1.0L, kPi},
+      {"ArcCos", ArcCos, 0.0L, kHalfPi},
+      {"ArcCos", ArcCos, 1e-30L, kHalfPi},  // root exactly 1: ArcSin's end-of-range path
+      {"ArcCos", ArcCos, -1e-30L, kHalfPi},
+      {"ArcCos", ArcCos, 0.5L, 1.04719755119659774615421446109L},   // pi/3
+      {"ArcCos", ArcCos, -0.5L, 2.09439510239319549230842892219L},  // 2pi/3
+      {"ArcCos", ArcCos, 0.6L, 0.927295218001612232428512462922L},  // arctan(4/3)
+      {"ArcCos", ArcCos, 1.0000009L, 0.0L},
+      {"ArcCos", ArcCos, -1.0000005L, kPi},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " " + std::to_string(static_cast<double>(c.x)));
     ConsoleCapture console;
-    EXPECT_TRUE(NearL(ArcSin(c.x), c.expected, 1e-18)) << c.x;
-    EXPECT_EQ(console.Text(), "") << c.x;
-  }
-}
-
-TEST(ArcCos, ValuesAndToleranceBeyondOne) {
-  struct Case {
-    long double x, expected;
-  };
-  const Case cases[] = {
-      {1.0L, 0.0L},
-      {-1.0L, kPi},
-      {0.0L, kHalfPi},
-      {1e-30L, kHalfPi},   // root exactly 1: ArcSin's end-of-range path
-      {-1e-30L, kHalfPi},
-      {0.5L, 1.04719755119659774615421446109L},   // pi/3
-      {-0.5L, 2.09439510239319549230842892219L},  // 2pi/3
-      {0.6L, 0.927295218001612232428512462922L},  // arctan(4/3)
-      {1.0000009L, 0.0L},
-      {-1.0000005L, kPi},
-  };
-  for (const Case& c : cases) {
-    ConsoleCapture console;
-    EXPECT_TRUE(NearL(ArcCos(c.x), c.expected, 1e-18)) << c.x;
-    EXPECT_EQ(console.Text(), "") << c.x;
+    EXPECT_TRUE(NearL(c.f(c.x), c.expected, 1e-18));
+    EXPECT_EQ(console.Text(), "");
   }
   EXPECT_EQ(ArcCos(-1.0L), kPi);
   EXPECT_EQ(ArcCos(1.0L), 0.0L);

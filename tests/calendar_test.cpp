@@ -279,32 +279,30 @@ TEST(JulianDateToCalendar, EveryDayOf1901To2100RoundTrips) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST(JulianDateToCalendar, CarriesSecondsIntoTheNextDay) {
-  // 0.05 ms before midnight of 14 March 2001: the carry reaches the day.
-  const long double jd = JulianDateAt0h(chr::year{2001} / 3 / 15) - 0.00005L / 86400.0L;
-  std::int16_t year, month, day, hour, minute;
-  long double seconds;
-  JulianDateToCalendar(jd, year, month, day, hour, minute, seconds);
-  EXPECT_EQ(year, 2001);
-  EXPECT_EQ(month, 3);
-  EXPECT_EQ(day, 15);
-  EXPECT_EQ(hour, 0);
-  EXPECT_EQ(minute, 0);
-  EXPECT_EQ(seconds, 0.0L);
-}
-
-TEST(JulianDateToCalendar, CarryOnLastDayOfYearLeavesYearAndMonth) {
-  // 0.05 ms before the end of 2001: day 32 of December 2001, not 2002.
-  const long double jd = JulianDateAt0h(chr::year{2002} / 1 / 1) - 0.00005L / 86400.0L;
-  std::int16_t year, month, day, hour, minute;
-  long double seconds;
-  JulianDateToCalendar(jd, year, month, day, hour, minute, seconds);
-  EXPECT_EQ(year, 2001);
-  EXPECT_EQ(month, 12);
-  EXPECT_EQ(day, 32);
-  EXPECT_EQ(hour, 0);
-  EXPECT_EQ(minute, 0);
-  EXPECT_EQ(seconds, 0.0L);
+// 0.05 ms before midnight the seconds carry into the next day; on the last
+// day of a year the carry stops at the day: day 32 of December, not 2002.
+TEST(JulianDateToCalendar, SecondsCarryIntoTheDayButNotTheMonthOrYear) {
+  struct Case {
+    chr::year_month_day midnight;  // the midnight 0.05 ms later
+    std::int16_t year, month, day;
+  };
+  const Case cases[] = {
+      {chr::year{2001} / 3 / 15, 2001, 3, 15},
+      {chr::year{2002} / 1 / 1, 2001, 12, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year * 10000 + c.month * 100 + c.day);
+    const long double jd = JulianDateAt0h(c.midnight) - 0.00005L / 86400.0L;
+    std::int16_t year, month, day, hour, minute;
+    long double seconds;
+    JulianDateToCalendar(jd, year, month, day, hour, minute, seconds);
+    EXPECT_EQ(year, c.year);
+    EXPECT_EQ(month, c.month);
+    EXPECT_EQ(day, c.day);
+    EXPECT_EQ(hour, 0);
+    EXPECT_EQ(minute, 0);
+    EXPECT_EQ(seconds, 0.0L);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ const std::string kLine1 = testing::kPolarLeo.line1;
 const std::string kLine2 = testing::kPolarLeo.line2;
 constexpr long double kRevPerDay = 229.183118052329283506618473609L;
 
+// The distance of got from want in units of the last place of want's
+// 64-bit significand.
+long double UlpsFrom(long double got, long double want) {
+  int exponent = 0;
+  std::frexp(want, &exponent);
+  return std::fabs(got - want) / std::ldexp(1.0L, exponent - 64);
+}
+
 // Replaces the text of line starting at column first (from 1).
 std::string WithField(std::string line, std::size_t first, const std::string& text) {
   line.replace(first - 1, text.size(), text);
@@ -80,12 +88,27 @@ TEST(ElementSetReader, FieldsOfARealSet) {
   EXPECT_EQ(r.console, "   900\r\n");
   EXPECT_EQ(r.rec.epoch_year, 26);
   EXPECT_EQ(r.rec.epoch_day, 78.25058051L);
-  EXPECT_EQ(r.rec.inclination, 90.2170L * kDegToRad);
-  EXPECT_EQ(r.rec.ascending_node, 69.6682L * kDegToRad);
-  EXPECT_EQ(r.rec.eccentricity, 24457.0L / 10000000.0L);
-  EXPECT_EQ(r.rec.argument_of_perigee, 200.0471L * kDegToRad);
-  EXPECT_EQ(r.rec.mean_anomaly, 222.5878L * kDegToRad);
-  EXPECT_EQ(r.rec.mean_motion_dot, 0.00000586L / (kRevPerDay * 1440.0L));
+  // Expected values worked out to 50 digits from the decimal fields (pi to
+  // 50 digits, 2 pi / 1440 radians per minute per revolution per day), not
+  // with the reader's constants. The reader rounds its constant and then
+  // its product or quotient: within an ulp and a half of the exact value.
+  EXPECT_LE(UlpsFrom(r.rec.inclination,
+                     1.5745836912717243144132461006073717316867557316857L),
+            1.5L);
+  EXPECT_LE(UlpsFrom(r.rec.ascending_node,
+                     1.215939473937913518310350731972183682426806873053L),
+            1.5L);
+  EXPECT_EQ(r.rec.eccentricity, 0.0024457L);  // one correctly rounded division
+  EXPECT_LE(UlpsFrom(r.rec.argument_of_perigee,
+                     3.4914805540663484830781125953291835634737753697429L),
+            1.5L);
+  EXPECT_LE(UlpsFrom(r.rec.mean_anomaly,
+                     3.8848899847706343300237509603818962893727927935234L),
+            1.5L);
+  // 0.00000586 rev/day^2 in rad/min^2.
+  EXPECT_LE(UlpsFrom(r.rec.mean_motion_dot,
+                     1.77563010706367557652306039988598446194014396994e-11L),
+            1.5L);
   EXPECT_EQ(r.rec.mean_motion_ddot, 0.0L);
   // B* 58848-3 is 0.58848e-3, formed through the power routine.
   EXPECT_NEAR(static_cast<double>(r.rec.drag_term), 0.58848e-3, 1e-18);
@@ -103,8 +126,12 @@ TEST(ElementSetReader, MantissaAndExponentFields) {
   EXPECT_NEAR(static_cast<double>(r.rec.drag_term), -0.000011606, 1e-20);
   EXPECT_EQ(r.rec.mean_motion_ddot, 0.0L);
   const ReadResult ddot = Read(WithField(kLine1, 45, " 12345-5"), kLine2);
-  EXPECT_NEAR(static_cast<double>(ddot.rec.mean_motion_ddot),
-              0.12345e-5 / (229.183118052329283506618473609 * 1440.0 * 1440.0), 1e-30);
+  // 0.12345e-5 rev/day^3 in rad/min^3, worked out to 50 digits. The reader
+  // takes six rounded steps (mantissa scale, power of ten, product, the
+  // constant and two products of the divisor, the division): a few ulps.
+  EXPECT_LE(UlpsFrom(ddot.rec.mean_motion_ddot,
+                     2.5976670543824747573209590250038488555473878115412e-15L),
+            6.0L);
 }
 
 TEST(ElementSetReader, TwoDigitYears) {

@@ -373,8 +373,9 @@ TEST(AppendRoutines, WriteExactlyTheReturnedCountAndNothingMore) {
 TEST(AppendRoutines, LongestFieldsFitTheStatedRoom) {
   // The longest fixed text: 36 integer digits and 18 decimals, signed.
   const std::string longest_fixed = FormatFixed(-1e36L, 0, 18);
+  // 56 characters, within the 64 of room a fixed field is promised (the
+  // exact length already bounds it; no second check of the same value).
   EXPECT_EQ(longest_fixed.size(), 56u);
-  EXPECT_LE(longest_fixed.size(), 64u);
   EXPECT_EQ(FormatScientific(-LDBL_MAX, 0).size(), 10u);
   EXPECT_EQ(FormatScientific(-LDBL_TRUE_MIN, 26).size(), 26u);
 }

@@ -353,34 +353,57 @@ TEST(Program, FileNameIsTheWholeTypedLine) {
   EXPECT_EQ(CrLfLines(dir.Read("ephmall.out")).size(), 291u);
 }
 
-TEST(Program, WindowStepThatNeverArrivesIsReported) {
-  ScratchDir dir;
-  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + " 0 100 0\n" + kDeep1 + "\n" + kDeep2 +
-                            " 10 100 -5\n" + kLine1 + "\n" + kLine2 + " 0 20 10\n");
-  const ProgramRun run = RunInDir(dir, VerificationAnswers());
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
-  EXPECT_EQ(lines.size(), 2u + 2u + 4u);
-  std::size_t reports = 0;
-  for (std::size_t at = run.console.find("never reaches"); at != std::string::npos;
-       at = run.console.find("never reaches", at + 1)) {
-    ++reports;
+// Windows the run refuses: a step of zero, a negative one, one too small
+// to move the time, and more than ten million steps (far more, and twice
+// as many). Each is reported on
+// the console, its satellite gets its satellite and epoch lines only, and
+// the run goes on with the next set.
+//
+// The too-small step: 1e-8 minutes is under half the spacing of 80-bit
+// numbers at 2^40 minutes (2^-23), while the window, one spacing long, is
+// only about 12 such steps (well under the step limit). Were a refusal
+// missing, the program would write step lines for ever: the file size and
+// processor time limits turn that into a failure within seconds.
+TEST(Program, RefusedWindowsAreReportedAndGetNoSteps) {
+  struct Case {
+    std::string line1, line2;
+    const char* window;
+    const char* report;
+  };
+  const Case cases[] = {
+      {kLine1, kLine2, "0 100 0",
+       "   900\r\n*** Error: time step 0.00000000000000E+0000 minutes never reaches the stop "
+       "time; no steps for this satellite\r\n"},
+      {kDeep1, kDeep2, "10 100 -5",
+       " 26857\r\n*** Error: time step-5.00000000000000E+0000 minutes never reaches the stop "
+       "time; no steps for this satellite\r\n"},
+      {kLine1, kLine2, "1099511627776 1099511627776.0000001 0.00000001",
+       "   900\r\n*** Error: time step 1.00000000000000E-0008 minutes never reaches the stop "
+       "time; no steps for this satellite\r\n"},
+      {kLine1, kLine2, "0 1e30 1",
+       "   900\r\n*** Error: window of 1.00000000000000E+0030 steps is more than 10000000; no "
+       "steps for this satellite\r\n"},
+      // Twice the limit: refused, not run (a limit set too high would write
+      // gigabytes here, stopped by the file size limit).
+      {kLine1, kLine2, "0 20000000 1",
+       "   900\r\n*** Error: window of 2.00000000000000E+0007 steps is more than 10000000; no "
+       "steps for this satellite\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    ScratchDir dir;
+    dir.Write("sets.tle", c.line1 + "\n" + c.line2 + " " + c.window + "\n" + kDeep1 + "\n" +
+                              kDeep2 + " 0 20 10\n");
+    dir.Write(".answers", VerificationAnswers());
+    const std::string command = "ulimit -f 20000; ulimit -t 60; cd '" + dir.path().string() +
+                                "' && '" SGP4_PROGRAM_PATH "' < .answers > .console 2> .errors";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dir.Read(".errors");
+    const std::string console = dir.Read(".console");
+    EXPECT_NE(console.find(std::string(c.report) + " 26857\r\n"), std::string::npos) << console;
+    // Satellite and epoch lines for the refused set; the next set runs.
+    EXPECT_EQ(CrLfLines(dir.Read("ephmver.out")).size(), 2u + 4u);
   }
-  EXPECT_EQ(reports, 2u);
-}
-
-TEST(Program, WindowOfTooManyStepsIsRefused) {
-  ScratchDir dir;
-  dir.Write("sets.tle", kLine1 + "\n" + kLine2 + " 0 1e30 1\n" + kDeep1 + "\n" + kDeep2 +
-                            " 0 20 10\n");
-  const ProgramRun run = RunInDir(dir, VerificationAnswers());
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_NE(run.console.find("*** Error: window of 1.00000000000000E+0030 steps is more than "
-                             "10000000; no steps for this satellite\r\n"),
-            std::string::npos)
-      << run.console;
-  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
-  EXPECT_EQ(lines.size(), 2u + 4u);
 }
 
 TEST(Program, UnderAMemoryLimitRunsFullyOrReportsError203) {

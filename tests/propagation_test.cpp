@@ -64,12 +64,27 @@ TEST(SiderealTime, Epoch1970InBothModes) {
   EXPECT_LT(std::fabs(SiderealAtEpoch(7306.0L, 'a') - SiderealAtEpoch(7306.0L, 'i')), 1e-14L);
 }
 
-TEST(SiderealTime, AfspcModeCountsADayJustBelowAWholeDay) {
-  // A few roundings below day 1 after 1969 Dec 31 still counts that whole
-  // day; the angle is continuous across it.
-  const long double below = SiderealAtEpoch(7306.0L - 1e-12L, 'a');
-  const long double at = SiderealAtEpoch(7306.0L, 'a');
-  EXPECT_NEAR(static_cast<double>(below), static_cast<double>(at), 1e-10);
+// The 1970-based angle is continuous across a whole day: just below it,
+// the angle is the angle at the day less the Earth's turn in the gap.
+//
+// The small nudge that counts an epoch a few roundings below a whole day as
+// that day cannot be seen in any printed digit, and this test does not
+// claim to see it. Without the nudge the day count is one lower and the
+// day fraction one higher; the fraction's rate is the day rate plus 2 pi,
+// so the sum differs by exactly 2 pi before rounding, and the reduction to
+// 0..2 pi removes it. What remains is a rounding of the sum, about 1e-18
+// rad. The angle enters only deep-space orbits (the resonance terms), where
+// 1e-18 rad moves a position by about 1e-13 km against the printed 1e-8
+// km. The reference runs were tried with the nudge removed: unchanged.
+TEST(SiderealTime, AfspcModeIsContinuousAcrossAWholeDay) {
+  constexpr long double kGap = 1e-12L;                     // days
+  constexpr long double kTurnPerDay = 6.30038809866574L;   // rad/day, 2 pi + day rate
+  for (const long double day : {7306.0L, 20000.0L, 27000.0L}) {
+    const long double below = SiderealAtEpoch(day - kGap, 'a');
+    const long double at = SiderealAtEpoch(day, 'a');
+    EXPECT_NEAR(static_cast<double>(at - below), static_cast<double>(kTurnPerDay * kGap), 1e-15)
+        << static_cast<double>(day);
+  }
 }
 
 TEST(SiderealTime, StaysInRangeForEarlyAndLateEpochs) {
@@ -605,6 +620,34 @@ TEST(DeepSpaceCommon, TimeOffsetMovesTheDayAndTheLunarNode) {
   EXPECT_NEAR(static_cast<double>(a_day_later.moon_perigee_angle - at_epoch.moon_perigee_angle),
               0.0019443680, 1e-12);
   EXPECT_NE(a[0], b[0]);  // the lunar geometry has moved
+
+  // The lunar node is not handed back; what depends on it is. A day of
+  // offset must move it exactly as a day later epoch does (the same day
+  // count, 45262.5, exact in 80 bits): the Moon's weights, which the
+  // node's sine and cosine enter through the lunar orbit's inclination and
+  // its angle to the equinox, and all periodic coefficients must then be
+  // the same to the bit, and differ from those at the epoch.
+  DeepSpaceWorking later_epoch;
+  long double c[31];
+  DeepSpaceCommon(27001.0L, 0.1L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, later_epoch, c[0], c[1], c[2],
+                  c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
+                  c[15], c[16], c[17], c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25],
+                  c[26], c[27], c[28], c[29], c[30]);
+  ASSERT_EQ(later_epoch.ds_day, a_day_later.ds_day);
+  const long double* moved[] = {&a_day_later.moon.w2, &a_day_later.moon.w11, &a_day_later.moon.w1,
+                                &a_day_later.moon.w22, &a_day_later.moon.w33};
+  const long double* same_day[] = {&later_epoch.moon.w2, &later_epoch.moon.w11,
+                                   &later_epoch.moon.w1, &later_epoch.moon.w22,
+                                   &later_epoch.moon.w33};
+  const long double* unmoved[] = {&at_epoch.moon.w2, &at_epoch.moon.w11, &at_epoch.moon.w1,
+                                  &at_epoch.moon.w22, &at_epoch.moon.w33};
+  for (std::size_t i = 0; i < std::size(moved); ++i) {
+    EXPECT_EQ(*moved[i], *same_day[i]) << i;
+    EXPECT_NE(*moved[i], *unmoved[i]) << i;
+  }
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(b[i], c[i]) << i;
+  // The Sun's set does not depend on the day at all.
+  EXPECT_EQ(a_day_later.sun.k1, at_epoch.sun.k1);
 }
 
 }  // namespace
