@@ -2,10 +2,16 @@
 // calendar date, and the text of a step line.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
+#include <vector>
+
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "driver/ephemeris_writer.hpp"
 #include "driver/output_file.hpp"
+#include "elements/element_set_reader.hpp"
+#include "propagation/propagator.hpp"
+#include "text/console.hpp"
 
 namespace {
 
@@ -51,5 +57,81 @@ void StepLineText(benchmark::State& state) {
   }
 }
 BENCHMARK(StepLineText);
+
+// A step line as a run formats it: its fields and calendar date.
+struct StepLineFields {
+  long double time;
+  sgp4::Vector3 position, velocity;
+  sgp4::StepElements elements;
+  sgp4::StepCalendar calendar;
+};
+
+// The step lines of a catalogue run (one day either side of the epoch,
+// every 10 minutes) of a few satellites of every orbit class, WGS-72.
+std::vector<StepLineFields> CatalogueStepLines() {
+  static const char* const kSets[][2] = {
+      {"1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991",
+       "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057"},
+      {"1 45756U 20038AC  26078.32214390  .01325557  11841-4  61685-3 0  9993",
+       "2 45756  52.9933   5.9106 0004144 192.7498 167.3436 16.21014796320253"},
+      {"1 26857U 01026A   26071.66028907  .00000003  00000+0  00000+0 0  9992",
+       "2 26857  44.8728 267.5036 0017568  31.4209 328.7141  3.92402209201783"},
+      {"1 19548U 88091B   26078.05140972 -.00000293  00000+0  00000+0 0  9997",
+       "2 19548  12.6702 341.5915 0042295 354.0796 170.5695  1.00272995124488"},
+      {"1 14129U 83058B   26077.56028265  .00000122  00000+0  00000+0 0  9990",
+       "2 14129  25.9170 234.7574 6043564  90.5700 334.5381  2.05871844293622"}};
+  constexpr long double kMu = 398600.8L;  // km^3/s^2, WGS-72
+  constexpr long double kDegPerRad = 57.2957795130823208766546184022L;
+  std::vector<StepLineFields> lines;
+  std::ostringstream quiet;
+  std::ostream& previous = sgp4::SetConsoleStream(quiet);
+  for (const auto& set : kSets) {
+    std::istringstream no_answers;
+    sgp4::ConsoleInput console{&no_answers, &quiet};
+    sgp4::SatelliteRecord rec;
+    long double start = 0, stop = 0, step = 0;
+    sgp4::ReadElementSet(sgp4::GravityModel::Wgs72, 'i', start, stop, step, set[0], set[1], 'c',
+                         'e', rec, console);
+    for (long double t = -1440.0L; t <= 1440.0L; t += 10.0L) {
+      StepLineFields f{};
+      f.time = t;
+      sgp4::Propagate(sgp4::GravityModel::Wgs72, 'i', rec, t, f.position, f.velocity);
+      long double p, u, lon, lp;
+      sgp4::StepElements& el = f.elements;
+      sgp4::StateToElements(f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity,
+                            el.inclination, el.ascending_node, el.argument_of_perigee,
+                            el.true_anomaly, el.mean_anomaly, u, lon, lp);
+      el.inclination *= kDegPerRad;
+      el.ascending_node *= kDegPerRad;
+      el.argument_of_perigee *= kDegPerRad;
+      el.true_anomaly *= kDegPerRad;
+      el.mean_anomaly *= kDegPerRad;
+      sgp4::StepCalendar& c = f.calendar;
+      sgp4::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month, c.day,
+                                 c.hour, c.minute, c.seconds);
+      lines.push_back(f);
+    }
+  }
+  sgp4::SetConsoleStream(previous);
+  return lines;
+}
+
+// Against StepLineText (one line's digits over and over) this shows whether
+// the digits of real lines, which change from line to line, cost the
+// formatting more (branches the processor cannot learn). Measured: no, the
+// two agree within a few per cent.
+void StepLineTextOfCatalogueLines(benchmark::State& state) {
+  const std::vector<StepLineFields> lines = CatalogueStepLines();
+  sgp4::OutputFile file;  // never opened: the line is formatted, then dropped
+  file.buffer.resize(1 << 16);
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const StepLineFields& f = lines[next];
+    sgp4::WriteStepLine(file, f.time, f.position, f.velocity, f.elements, f.calendar);
+    file.used = 0;
+    next = next + 1 == lines.size() ? 0 : next + 1;
+  }
+}
+BENCHMARK(StepLineTextOfCatalogueLines);
 
 }  // namespace
