@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "driver/program.hpp"
-#include "driver/version.hpp"
+#include "sgp4ephem/version.hpp"
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
@@ -170,7 +170,7 @@ Example: a catalogue run over sets.tle, WGS-72 constants, the files in out/:
 void DeclareOptions(CLI::App& app, RawOptions& raw) {
   app.set_help_flag("-h,--help");
   app.add_flag_callback("--version",
-                        [] { throw CLI::CallForVersion(std::string(kProgramVersion), 0); });
+                        [] { throw CLI::CallForVersion(std::string(SGP4EPHEM_VERSION), 0); });
   app.add_option("--mode", raw.mode);
   app.add_option("--run", raw.run);
   app.add_option("--time-input", raw.time_input);
@@ -243,7 +243,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.text = kHelp;
   } catch (const CLI::CallForVersion&) {
     result.action = CommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + kProgramVersion + "\n";
+    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
   } catch (const CLI::ParseError& error) {
     result.action = CommandLine::Action::kUsageError;
     result.text = UsageLine(error);
