@@ -103,13 +103,14 @@ struct RawOptions {
 // here, with its values.
 constexpr const char* kHelp = R"(Usage: sgp4ephem [OPTIONS] [ELEMENT-FILE]
 
-Satellite ephemerides from two-line element sets with the SGP4/SDP4 model.
+Satellite ephemerides from element sets with the SGP4/SDP4 model.
 Each option answers one of the start-up questions, which is then not asked;
 the questions left are asked on the console, in their usual order. With no
 arguments every question is asked.
 
   ELEMENT-FILE              the element-set file: two-line sets, with or
-                            without a name line before each
+                            without a name line before each, or OMM records
+                            in JSON, XML, CSV or KVN (told by the content)
   --mode a|i                operation mode: a afspc (1970-based sidereal
                             time), i improved (IAU-82 sidereal time)
   --run v|c|m               run type: v verification (the window of each set
