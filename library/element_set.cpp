@@ -62,17 +62,12 @@ std::string_view RawField(std::string_view line, const FieldSpec& spec) {
   return line.substr(start, spec.length);
 }
 
-// IsAlpha5: whether line 1 holds an alpha-5 catalogue number: column 2
-// blank, columns 3-7 a capital letter other than I and O and four digits.
+// IsAlpha5: whether line 1 holds an alpha-5 catalogue number (columns 3-7,
+// e.g. A0000), by the program's own rule: such a field is not a decimal
+// integer (IntegerField reads it as 0), yet CatalogueNumberField gives its
+// value, which is at least 100000; any other malformed field reads as 0.
 bool IsAlpha5(std::string_view line1) {
-  constexpr std::size_t kAlpha5End = 7;  // last column of the alpha-5 field
-  if (line1.size() < kAlpha5End || line1[1] != ' ') return false;
-  const char letter = line1[2];
-  if (letter < 'A' || letter > 'Z' || letter == 'I' || letter == 'O') return false;
-  for (std::size_t i = 3; i < kAlpha5End; ++i) {
-    if (line1[i] < '0' || line1[i] > '9') return false;
-  }
-  return true;
+  return sgp4::IntegerField(line1, 2, 6) == 0 && sgp4::CatalogueNumberField(line1) != 0;
 }
 
 // FieldStatus: whether the field reads as a number, by the reader's rule:
@@ -195,6 +190,8 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     return result;
   }
   for (const FieldSpec& spec : kFields) {
+    // The catalogue number comes first; an alpha-5 number is not checked as
+    // a decimal integer.
     if (&spec == &kFields.front() && IsAlpha5(first)) continue;
     const std::string_view raw = RawField(spec.line == 1 ? first : second, spec);
     const sgp4::ParseStatus status = FieldStatus(raw, spec.kind);
