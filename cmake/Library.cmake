@@ -27,9 +27,8 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   propagation/lunar_solar_periodics.cpp
   propagation/resonance_init.cpp
   propagation/deep_space_secular.cpp
-  elements/element_set_reader.cpp
   elements/element_fields.cpp
-  elements/run_window.cpp
+  elements/omm_fields.cpp
   library/astro.cpp
   library/console.cpp
   library/element_set.cpp
@@ -37,9 +36,6 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   library/satellite.cpp
   library/types.cpp
 )
-
-configure_file(include/sgp4ephem/version.hpp.in
-               ${CMAKE_CURRENT_BINARY_DIR}/include/sgp4ephem/version.hpp @ONLY)
 
 # Static unless BUILD_SHARED_LIBS is on. The target is sgp4ephem_library
 # (the program is sgp4ephem); the file and the exported name are sgp4ephem.

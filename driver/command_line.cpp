@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "driver/program.hpp"
-#include "driver/version.hpp"
+#include "sgp4ephem/version.hpp"
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
@@ -103,13 +103,14 @@ struct RawOptions {
 // here, with its values.
 constexpr const char* kHelp = R"(Usage: sgp4ephem [OPTIONS] [ELEMENT-FILE]
 
-Satellite ephemerides from two-line element sets with the SGP4/SDP4 model.
+Satellite ephemerides from element sets with the SGP4/SDP4 model.
 Each option answers one of the start-up questions, which is then not asked;
 the questions left are asked on the console, in their usual order. With no
 arguments every question is asked.
 
   ELEMENT-FILE              the element-set file: two-line sets, with or
-                            without a name line before each
+                            without a name line before each, or OMM records
+                            in JSON, XML, CSV or KVN (told by the content)
   --mode a|i                operation mode: a afspc (1970-based sidereal
                             time), i improved (IAU-82 sidereal time)
   --run v|c|m               run type: v verification (the window of each set
@@ -170,7 +171,7 @@ Example: a catalogue run over sets.tle, WGS-72 constants, the files in out/:
 void DeclareOptions(CLI::App& app, RawOptions& raw) {
   app.set_help_flag("-h,--help");
   app.add_flag_callback("--version",
-                        [] { throw CLI::CallForVersion(std::string(kProgramVersion), 0); });
+                        [] { throw CLI::CallForVersion(std::string(SGP4EPHEM_VERSION), 0); });
   app.add_option("--mode", raw.mode);
   app.add_option("--run", raw.run);
   app.add_option("--time-input", raw.time_input);
@@ -243,7 +244,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.text = kHelp;
   } catch (const CLI::CallForVersion&) {
     result.action = CommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + kProgramVersion + "\n";
+    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
   } catch (const CLI::ParseError& error) {
     result.action = CommandLine::Action::kUsageError;
     result.text = UsageLine(error);

@@ -5,15 +5,15 @@
 
 #include "astro/calendar.hpp"
 #include "astro/math.hpp"
-#include "elements/element_set_reader.hpp"
+#include "elements/element_fields.hpp"
+#include "elements/omm_fields.hpp"
+#include "library/conversions.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem {
 
 namespace {
 
-// Two-digit years below 57 are 20xx, others 19xx, as the program reads them.
-constexpr int kFirstCenturyYear = 57;
 // The mantissas of the second derivative and of B* carry an implied decimal
 // point before their five digits; the eccentricity before its seven.
 constexpr long double kImpliedMantissaScale = 100000.0L;
@@ -62,6 +62,14 @@ std::string_view RawField(std::string_view line, const FieldSpec& spec) {
   return line.substr(start, spec.length);
 }
 
+// IsAlpha5: whether line 1 holds an alpha-5 catalogue number (columns 3-7,
+// e.g. A0000), by the program's own rule: such a field is not a decimal
+// integer (IntegerField reads it as 0), yet CatalogueNumberField gives its
+// value, which is at least 100000; any other malformed field reads as 0.
+bool IsAlpha5(std::string_view line1) {
+  return sgp4::IntegerField(line1, 2, 6) == 0 && sgp4::CatalogueNumberField(line1) != 0;
+}
+
 // FieldStatus: whether the field reads as a number, by the reader's rule:
 // leading blanks skipped, the rest a number in its entirety.
 sgp4::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
@@ -107,32 +115,64 @@ ReadError LineNumberError(int line, std::string_view text) {
   return error;
 }
 
-// DisplayValues: the set's values in the units the lines state them, by the
-// program's own field readers.
-void DisplayValues(std::string_view line1, std::string_view line2, ElementSet& set) {
-  set.catalogue_number = static_cast<std::int32_t>(sgp4::IntegerField(line1, 2, 6));
-  const auto two_digit_year = static_cast<std::uint8_t>(sgp4::IntegerField(line1, 19, 2));
-  set.epoch_year = two_digit_year < kFirstCenturyYear ? 2000 + two_digit_year
-                                                      : 1900 + two_digit_year;
-  set.epoch_day = sgp4::RealField(line1, 21, 12);
+// DisplayValues: the set's values in the units the lines state them,
+// from the fields as read.
+void DisplayValues(const sgp4::ElementFields& fields, ElementSet& set) {
+  set.catalogue_number = fields.satellite_number;
+  set.epoch_year = fields.full_year;
+  set.epoch_day = fields.epoch_day;
   std::int16_t month = 0, day = 0, hour = 0, minute = 0;
   long double seconds = 0.0L;
-  const auto year = static_cast<std::int16_t>(set.epoch_year);
-  sgp4::DayOfYearToDate(year, set.epoch_day, month, day, hour, minute, seconds);
-  sgp4::JulianDate(year, month, day, hour, minute, seconds, set.epoch_julian_date);
+  sgp4::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute, seconds);
+  sgp4::JulianDate(fields.full_year, month, day, hour, minute, seconds, set.epoch_julian_date);
 
-  set.mean_motion_dot = sgp4::RealField(line1, 34, 10);
-  set.mean_motion_ddot =
-      sgp4::RealField(line1, 45, 6) / kImpliedMantissaScale *
-      sgp4::Power(10.0L, static_cast<long double>(sgp4::IntegerField(line1, 51, 2)));
-  set.drag_term = sgp4::RealField(line1, 54, 6) / kImpliedMantissaScale *
-                  sgp4::Power(10.0L, static_cast<long double>(sgp4::IntegerField(line1, 60, 2)));
-  set.inclination = sgp4::RealField(line2, 9, 8);
-  set.ascending_node = sgp4::RealField(line2, 18, 8);
-  set.eccentricity = sgp4::RealField(line2, 27, 7) / kImpliedEccentricityScale;
-  set.argument_of_perigee = sgp4::RealField(line2, 35, 8);
-  set.mean_anomaly = sgp4::RealField(line2, 44, 8);
-  set.mean_motion = sgp4::RealField(line2, 53, 11);
+  set.mean_motion_dot = fields.mean_motion_dot;
+  set.mean_motion_ddot = fields.ddot_mantissa / kImpliedMantissaScale *
+                         sgp4::Power(10.0L, fields.ddot_exponent);
+  set.drag_term = fields.bstar_mantissa / kImpliedMantissaScale *
+                  sgp4::Power(10.0L, fields.bstar_exponent);
+  set.inclination = fields.inclination_deg;
+  set.ascending_node = fields.ascending_node_deg;
+  set.eccentricity = fields.eccentricity_digits / kImpliedEccentricityScale;
+  set.argument_of_perigee = fields.argument_of_perigee_deg;
+  set.mean_anomaly = fields.mean_anomaly_deg;
+  set.mean_motion = fields.revs_per_day;
+  set.source = SourceOf(fields);
+}
+
+// OmmValue: a keyword's value text without its blanks and a trailing unit
+// in brackets.
+std::string_view OmmValue(std::string_view value) {
+  const auto trim = [](std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+  };
+  value = trim(value);
+  if (!value.empty() && value.back() == ']') {
+    const std::size_t open = value.rfind('[');
+    if (open != std::string_view::npos) value = trim(value.substr(0, open));
+  }
+  return value;
+}
+
+// OmmError: the error for a record the OMM reader refuses, from its report
+// "OMM set 1[ (catalogue number N)]: KEYWORD why, set skipped".
+ReadError OmmError(const std::string& report,
+                   const std::map<std::string, std::string>& keywords) {
+  ReadError error;
+  std::string_view rest = report;
+  const std::size_t colon = rest.find(": ");
+  if (colon != std::string_view::npos) rest.remove_prefix(colon + 2);
+  constexpr std::string_view kSkipped = ", set skipped";
+  if (rest.size() >= kSkipped.size() && rest.substr(rest.size() - kSkipped.size()) == kSkipped) {
+    rest.remove_suffix(kSkipped.size());
+  }
+  error.field = std::string(rest.substr(0, rest.find(' ')));
+  const auto found = keywords.find(error.field);
+  if (found != keywords.end()) error.text = std::string(OmmValue(found->second));
+  error.message = "OMM record: " + std::string(rest);
+  return error;
 }
 
 }  // namespace
@@ -150,6 +190,9 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     return result;
   }
   for (const FieldSpec& spec : kFields) {
+    // The catalogue number comes first; an alpha-5 number is not checked as
+    // a decimal integer.
+    if (&spec == &kFields.front() && IsAlpha5(first)) continue;
     const std::string_view raw = RawField(spec.line == 1 ? first : second, spec);
     const sgp4::ParseStatus status = FieldStatus(raw, spec.kind);
     if (status != sgp4::ParseStatus::kOk) {
@@ -160,7 +203,22 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
   ElementSet set;
   set.line1 = std::string(first);
   set.line2 = std::string(second);
-  DisplayValues(first, second, set);
+  DisplayValues(sgp4::TwoLineFields(first, second), set);
+  result.element_set = std::move(set);
+  return result;
+}
+
+ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords) {
+  sgp4::OmmText text;
+  for (const auto& [name, value] : keywords) sgp4::SetOmmValue(text, name, OmmValue(value));
+  ReadResult result;
+  sgp4::ElementFields fields;
+  if (const auto report = sgp4::OmmFields(text, 1, fields)) {
+    result.error = OmmError(*report, keywords);
+    return result;
+  }
+  ElementSet set;
+  DisplayValues(fields, set);
   result.element_set = std::move(set);
   return result;
 }

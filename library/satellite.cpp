@@ -1,13 +1,10 @@
 #include "sgp4ephem/satellite.hpp"
 
-#include <sstream>
-#include <string>
 #include <utility>
 
-#include "elements/element_set_reader.hpp"
+#include "elements/element_fields.hpp"
 #include "library/conversions.hpp"
 #include "propagation/propagator.hpp"
-#include "text/console.hpp"
 
 namespace sgp4ephem {
 
@@ -17,31 +14,18 @@ constexpr long double kMinutesPerDay = 1440.0L;
 
 // InitRecord
 // Given:    set; model; obsmode.
-// Returned: rec read and initialised by the program's own element-set
-//           reader, as in a verification run (which asks for no window).
-// Notes:    the reader echoes the satellite number as its first console
-//           line, which a library user does not want; any further lines
-//           (the model's reports) go to the calling thread's console.
+// Returned: rec filled from the set's source fields and initialised for
+//           propagation, by the same two steps the program takes for a set
+//           of its file (without its satellite echo and run window).
+// Notes:    the model's reports (an impossible orbit) go to the calling
+//           thread's console.
 void InitRecord(const ElementSet& set, sgp4::GravityModel model, char obsmode,
                 sgp4::SatelliteRecord& rec) {
-  std::ostringstream captured;
-  std::ostream& console = sgp4::SetConsoleStream(captured);
-  // Never read: a verification run takes its window from the file.
-  sgp4::ConsoleInput no_input{nullptr, nullptr};
-  long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;
-  try {
-    sgp4::ReadElementSet(model, obsmode, window_start, window_stop, window_step, set.line1,
-                         set.line2, 'v', 'm', rec, no_input);
-  } catch (...) {
-    sgp4::SetConsoleStream(console);
-    throw;
-  }
-  sgp4::SetConsoleStream(console);
-  const std::string text = captured.str();
-  const std::size_t echo_end = text.find('\n');
-  if (echo_end != std::string::npos && echo_end + 1 < text.size()) {
-    console << text.substr(echo_end + 1);
-  }
+  sgp4::FieldsToRecord(sgp4::MinutesPerUnit(model), FieldsOf(set.source), rec);
+  sgp4::InitPropagator(model, obsmode, rec.epoch_julian_date - sgp4::kJulianDate1950,
+                       rec.drag_term, rec.eccentricity, rec.argument_of_perigee,
+                       rec.inclination, rec.mean_anomaly, rec.mean_motion, rec.ascending_node,
+                       rec);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,32 +47,54 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// CatalogueEphemeris: the ephemeris a catalogue run writes, built with the
-// library alone: one day either side of each epoch every 10 minutes.
+// SetEphemeris: the lines a catalogue run writes for one set, built with
+// the library alone: one day either side of the epoch every 10 minutes.
+std::string SetEphemeris(const sgp4ephem::ElementSet& set, sgp4ephem::Gravity gravity,
+                         sgp4ephem::Mode mode) {
+  constexpr long double kStart = -1440.0L, kStop = 1440.0L, kStep = 10.0L;
+  sgp4ephem::Satellite satellite(set, gravity, mode);
+  std::string text = sgp4ephem::SatelliteLine(set.catalogue_number);
+  const sgp4ephem::State epoch = satellite.Propagate(0.0L);
+  text += sgp4ephem::EpochLine(epoch);
+  if (epoch.error != sgp4ephem::StepError::None) return text;
+  // The program's stepping: the window start is one step past the first
+  // time, each time the last plus the step, the last one clamped.
+  long double t = kStart - kStep;
+  while (t < kStop) {
+    t = t + kStep > kStop ? kStop : t + kStep;
+    const sgp4ephem::State state = satellite.Propagate(t);
+    text += sgp4ephem::StepLine(state, gravity);
+    if (state.error != sgp4ephem::StepError::None) break;
+  }
+  return text;
+}
+
+// CatalogueEphemeris: SetEphemeris for each set of the lines, in order.
 std::string CatalogueEphemeris(const std::vector<std::string>& lines,
                                sgp4ephem::Gravity gravity, sgp4ephem::Mode mode) {
-  constexpr long double kStart = -1440.0L, kStop = 1440.0L, kStep = 10.0L;
   std::string text;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     const sgp4ephem::ReadResult read = sgp4ephem::ReadTwoLineElementSet(lines[i], lines[i + 1]);
     EXPECT_TRUE(read) << read.error.message;
     if (!read) continue;
-    sgp4ephem::Satellite satellite(*read.element_set, gravity, mode);
-    text += sgp4ephem::SatelliteLine(read.element_set->catalogue_number);
-    const sgp4ephem::State epoch = satellite.Propagate(0.0L);
-    text += sgp4ephem::EpochLine(epoch);
-    if (epoch.error != sgp4ephem::StepError::None) continue;
-    // The program's stepping: the window start is one step past the first
-    // time, each time the last plus the step, the last one clamped.
-    long double t = kStart - kStep;
-    while (t < kStop) {
-      t = t + kStep > kStop ? kStop : t + kStep;
-      const sgp4ephem::State state = satellite.Propagate(t);
-      text += sgp4ephem::StepLine(state, gravity);
-      if (state.error != sgp4ephem::StepError::None) break;
-    }
+    text += SetEphemeris(*read.element_set, gravity, mode);
   }
   return text;
+}
+
+// KvnRecords: the records of an OMM file in KVN form as keyword maps, a
+// record beginning at each CCSDS_OMM_VERS; COMMENT lines are left out.
+std::vector<std::map<std::string, std::string>> KvnRecords(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> records;
+  for (const std::string& line : Lines(text)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = line.substr(0, equals);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    if (key == "CCSDS_OMM_VERS") records.emplace_back();
+    if (!records.empty()) records.back()[key] = line.substr(equals + 1);
+  }
+  return records;
 }
 
 struct RunCase {
@@ -182,6 +205,116 @@ TEST(ReadTwoLineElementSet, RefusesShortLinesAndSwappedLines) {
   ASSERT_FALSE(swapped);
   EXPECT_EQ(swapped.error.field, "line number");
   EXPECT_EQ(swapped.error.line, 1);
+}
+
+TEST(ReadTwoLineElementSet, ReadsAlpha5CatalogueNumbersAsTheProgramDoes) {
+  // The lowest and highest alpha-5 numbers and one past the letters I and
+  // O (which are not used, so J follows H and P follows N).
+  struct Case {
+    const char* field;  // columns 3-7
+    std::int32_t number;
+  };
+  const Case cases[] = {{"A0000", 100000}, {"H9999", 179999}, {"J0000", 180000},
+                        {"P1234", 231234}, {"Z9999", 339999}};
+  std::string file;
+  std::vector<std::string> lines;
+  for (const Case& c : cases) {
+    std::string line1 = kLine1, line2 = kLine2;
+    line1.replace(2, 5, c.field);
+    line2.replace(2, 5, c.field);
+    const auto read = sgp4ephem::ReadTwoLineElementSet(line1, line2);
+    ASSERT_TRUE(read) << c.field << ": " << read.error.message;
+    EXPECT_EQ(read.element_set->catalogue_number, c.number) << c.field;
+    lines.push_back(line1);
+    lines.push_back(line2);
+    file += line1 + "\n" + line2 + "\n";
+  }
+  ScratchDir dir;
+  dir.Write("alpha5.tle", file);
+  const auto run = RunInDir(dir, "i\nc\n72\nalpha5.tle\n");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(CatalogueEphemeris(lines, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved),
+            dir.Read("ephmall.out"));
+
+  // Letters I and O, a lower-case letter, a non-blank column 2 and a short
+  // digit group are not alpha-5 numbers, and not numbers either.
+  for (const char* bad : {"1 I0000U", "1 O1234U", "1 a0000U", "10A0000U", "1 A000 U"}) {
+    std::string line1 = kLine1;
+    line1.replace(0, 8, bad);
+    const auto read = sgp4ephem::ReadTwoLineElementSet(line1, kLine2);
+    ASSERT_FALSE(read) << bad;
+    EXPECT_EQ(read.error.field, "catalogue number") << bad;
+  }
+}
+
+TEST(ReadOmmElementSet, EachRecordGivesItsTwoLineSetsEphemeris) {
+  // tests/data/omm holds the same sets as two lines and as OMM records
+  // with the same digits.
+  const auto records = KvnRecords(ReadFile(SGP4_TEST_DATA_DIR "/omm/sets.kvn"));
+  const std::vector<std::string> lines = Lines(ReadFile(SGP4_TEST_DATA_DIR "/omm/sets.tle"));
+  ASSERT_GE(records.size(), 10u);
+  ASSERT_EQ(lines.size(), 2 * records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto from_omm = sgp4ephem::ReadOmmElementSet(records[i]);
+    ASSERT_TRUE(from_omm) << from_omm.error.message;
+    const auto from_lines = sgp4ephem::ReadTwoLineElementSet(lines[2 * i], lines[2 * i + 1]);
+    ASSERT_TRUE(from_lines) << from_lines.error.message;
+    const sgp4ephem::ElementSet& omm = *from_omm.element_set;
+    const sgp4ephem::ElementSet& tle = *from_lines.element_set;
+    EXPECT_EQ(omm.catalogue_number, tle.catalogue_number);
+    EXPECT_EQ(omm.epoch_julian_date, tle.epoch_julian_date) << omm.catalogue_number;
+    EXPECT_EQ(omm.drag_term, tle.drag_term) << omm.catalogue_number;
+    EXPECT_TRUE(omm.line1.empty());
+    EXPECT_EQ(SetEphemeris(omm, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved),
+              SetEphemeris(tle, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved))
+        << "catalogue number " << omm.catalogue_number;
+  }
+}
+
+TEST(ReadOmmElementSet, NamesTheKeywordThatCannotBeRead) {
+  const auto records = KvnRecords(ReadFile(SGP4_TEST_DATA_DIR "/omm/sets.kvn"));
+  ASSERT_FALSE(records.empty());
+  struct Case {
+    const char* keyword;
+    const char* value;  // nullptr: the keyword is removed
+    const char* what;   // in the message
+  };
+  const Case cases[] = {
+      {"BSTAR", nullptr, "missing"},
+      {"NORAD_CAT_ID", nullptr, "missing"},
+      {"EPOCH", "2026-03-19 06:52", "not a date"},
+      {"ECCENTRICITY", "0.00113O2", "not a number"},
+      {"MEAN_MOTION", "", "not a number"},
+      {"MEAN_MOTION_DDOT", "1e", "not a number"},
+      {"NORAD_CAT_ID", "25544A", "not a catalogue number"},
+      {"MEAN_ELEMENT_THEORY", "SGP8", "not SGP4"},
+      {"EPHEMERIS_TYPE", "2", "not 0"},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> record = records.front();
+    if (c.value == nullptr) {
+      record.erase(c.keyword);
+    } else {
+      record[c.keyword] = c.value;
+    }
+    const auto read = sgp4ephem::ReadOmmElementSet(record);
+    ASSERT_FALSE(read) << c.keyword;
+    EXPECT_EQ(read.error.field, c.keyword);
+    EXPECT_EQ(read.error.text, c.value == nullptr ? "" : c.value);
+    EXPECT_NE(read.error.message.find(c.keyword), std::string::npos) << read.error.message;
+    EXPECT_NE(read.error.message.find(c.what), std::string::npos) << read.error.message;
+  }
+  // Both names the theory goes by, in either case, and no theory at all.
+  for (const char* theory : {"SGP4", "sgp/sgp4", static_cast<const char*>(nullptr)}) {
+    std::map<std::string, std::string> record = records.front();
+    if (theory == nullptr) {
+      record.erase("MEAN_ELEMENT_THEORY");
+    } else {
+      record["MEAN_ELEMENT_THEORY"] = theory;
+    }
+    const auto read = sgp4ephem::ReadOmmElementSet(record);
+    EXPECT_TRUE(read) << read.error.message;
+  }
 }
 
 TEST(Satellite, InitialisingWritesNothingToTheConsole) {

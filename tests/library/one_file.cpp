@@ -1,8 +1,11 @@
 // One file built with the flags of pkg-config alone: reads a real element
-// set, propagates it, and checks the program's step-line text of a state.
+// set, propagates it, and checks the program's step-line text of a state;
+// the same set as an OMM record must give the same line.
 #include <sgp4ephem/sgp4ephem.hpp>
 
 #include <iostream>
+#include <map>
+#include <string>
 
 int main() {
   const auto read = sgp4ephem::ReadTwoLineElementSet(
@@ -19,7 +22,27 @@ int main() {
     std::cerr << sgp4ephem::Describe(state.error) << '\n';
     return 1;
   }
-  std::cout << sgp4ephem::StepLine(state, sgp4ephem::Gravity::Wgs72);
+  const std::string line = sgp4ephem::StepLine(state, sgp4ephem::Gravity::Wgs72);
+  std::cout << line;
+
+  const std::map<std::string, std::string> omm = {
+      {"NORAD_CAT_ID", "900"},           {"EPOCH", "2026-03-19T06:00:50.156064"},
+      {"MEAN_MOTION", "13.76510242"},    {"ECCENTRICITY", "0.0024457"},
+      {"INCLINATION", "90.2170"},        {"RA_OF_ASC_NODE", "69.6682"},
+      {"ARG_OF_PERICENTER", "200.0471"}, {"MEAN_ANOMALY", "222.5878"},
+      {"BSTAR", "0.00058848"},           {"MEAN_MOTION_DOT", "0.00000586"},
+      {"MEAN_MOTION_DDOT", "0"},         {"MEAN_ELEMENT_THEORY", "SGP4"}};
+  const auto from_omm = sgp4ephem::ReadOmmElementSet(omm);
+  if (!from_omm) {
+    std::cerr << from_omm.error.message << '\n';
+    return 1;
+  }
+  sgp4ephem::Satellite omm_satellite(*from_omm.element_set, sgp4ephem::Gravity::Wgs72,
+                                     sgp4ephem::Mode::Improved);
+  if (sgp4ephem::StepLine(omm_satellite.Propagate(360.0L), sgp4ephem::Gravity::Wgs72) != line) {
+    std::cerr << "the OMM record gives another step line\n";
+    return 1;
+  }
   std::cout << "sgp4ephem " << SGP4EPHEM_VERSION << '\n';
   return 0;
 }
