@@ -22,7 +22,7 @@ constexpr long double kImpliedEccentricityScale = 10000000.0L;
 enum class FieldKind { kInteger, kReal };
 
 // One field the reader uses: which line, where, and its kind.
-struct FieldSpec {
+struct FieldColumns {
   int line;
   std::size_t first_column;
   std::size_t length;
@@ -32,7 +32,7 @@ struct FieldSpec {
 
 // The fields in the order they are checked: line 1 left to right, then
 // line 2. Columns and lengths are those the program's reader takes.
-constexpr std::array<FieldSpec, 14> kFields{{
+constexpr std::array<FieldColumns, 14> kFields{{
     {1, 2, 6, FieldKind::kInteger, "catalogue number"},
     {1, 19, 2, FieldKind::kInteger, "epoch year"},
     {1, 21, 12, FieldKind::kReal, "epoch day"},
@@ -56,10 +56,10 @@ std::string_view Columns(std::string_view line) {
 }
 
 // RawField: the field's characters as they stand (fewer on a short line).
-std::string_view RawField(std::string_view line, const FieldSpec& spec) {
-  const std::size_t start = spec.first_column - 1;
+std::string_view RawField(std::string_view line, const FieldColumns& columns) {
+  const std::size_t start = columns.first_column - 1;
   if (start >= line.size()) return {};
-  return line.substr(start, spec.length);
+  return line.substr(start, columns.length);
 }
 
 // IsAlpha5: whether line 1 holds an alpha-5 catalogue number (columns 3-7,
@@ -82,12 +82,12 @@ sgp4::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
   return sgp4::ParseDecimalReal(raw, value);
 }
 
-ReadError FieldError(const FieldSpec& spec, std::string_view raw, sgp4::ParseStatus status) {
+ReadError FieldError(const FieldColumns& columns, std::string_view raw, sgp4::ParseStatus status) {
   ReadError error;
-  error.line = spec.line;
-  error.first_column = static_cast<int>(spec.first_column);
-  error.last_column = static_cast<int>(spec.first_column + spec.length - 1);
-  error.field = spec.name;
+  error.line = columns.line;
+  error.first_column = static_cast<int>(columns.first_column);
+  error.last_column = static_cast<int>(columns.first_column + columns.length - 1);
+  error.field = columns.name;
   error.text = std::string(raw);
   std::string what;
   if (raw.find_first_not_of(' ') == std::string_view::npos) {
@@ -97,9 +97,9 @@ ReadError FieldError(const FieldSpec& spec, std::string_view raw, sgp4::ParseSta
   } else {
     what = "is not a number";
   }
-  error.message = "line " + std::to_string(spec.line) + ", columns " +
+  error.message = "line " + std::to_string(columns.line) + ", columns " +
                   std::to_string(error.first_column) + "-" + std::to_string(error.last_column) +
-                  ": " + spec.name + " " + what + ": \"" + error.text + "\"";
+                  ": " + columns.name + " " + what + ": \"" + error.text + "\"";
   return error;
 }
 
@@ -189,14 +189,14 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     result.error = LineNumberError(2, second);
     return result;
   }
-  for (const FieldSpec& spec : kFields) {
+  for (const FieldColumns& columns : kFields) {
     // The catalogue number comes first; an alpha-5 number is not checked as
     // a decimal integer.
-    if (&spec == &kFields.front() && IsAlpha5(first)) continue;
-    const std::string_view raw = RawField(spec.line == 1 ? first : second, spec);
-    const sgp4::ParseStatus status = FieldStatus(raw, spec.kind);
+    if (&columns == &kFields.front() && IsAlpha5(first)) continue;
+    const std::string_view raw = RawField(columns.line == 1 ? first : second, columns);
+    const sgp4::ParseStatus status = FieldStatus(raw, columns.kind);
     if (status != sgp4::ParseStatus::kOk) {
-      result.error = FieldError(spec, raw, status);
+      result.error = FieldError(columns, raw, status);
       return result;
     }
   }
