@@ -5,7 +5,6 @@
 // its process limit.
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,8 +157,8 @@ TEST(WorkerFallback, NoThreadFromTheSystemLeavesAllTheWorkToTheCallingThread) {
               "every satellite went through the calling thread alone");
 }
 
-// A catalogue run of the sample sets in dir (from "sets.tle", to out_name),
-// its console text returned; elements and ephemeris opened beforehand.
+// A catalogue run on threads from elements to ephemeris, both opened
+// beforehand; the ephemeris is closed. Returned: its console text.
 std::string CatalogueRun(unsigned threads, ElementSource& elements, OutputFile& ephemeris) {
   std::ostringstream console_text;
   std::istringstream no_input;
