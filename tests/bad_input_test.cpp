@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -445,41 +446,6 @@ void ExpectRunTimeError(const ProgramRun& run, int code, const std::string& name
   EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
 }
 
-TEST(IoFaults, ElementSetFileThatCannotBeRead) {
-  struct Case {
-    const char* what;
-    std::string file_name;  // as typed
-    void (*prepare)(const ScratchDir&);
-    int code;
-    bool output_created;  // the failure comes after the output files exist
-  };
-  // The file's first block is read when it is opened (its content tells its
-  // form), so a read error, too, comes before any output file exists.
-  const std::string long_name = std::string(300, 'n') + ".tle";
-  const Case cases[] = {
-      // Reading the process's own memory at address 0 fails with EIO.
-      {"read error", "sets.tle",
-       [](const ScratchDir& d) {
-         std::filesystem::create_symlink("/proc/self/mem", d.path() / "sets.tle");
-       },
-       100, false},
-      {"a file used as a directory", "plain/sets.tle",
-       [](const ScratchDir& d) { d.Write("plain", "x"); }, 3, false},
-      {"a name longer than the system allows", long_name,
-       [](const ScratchDir&) {}, 3, false},
-      {"missing directory", "none/sets.tle", [](const ScratchDir&) {}, 2, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    c.prepare(dir);
-    const ProgramRun run =
-        RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", kProgram + kRedirections);
-    ExpectRunTimeError(run, c.code, "element-set file");
-    EXPECT_EQ(dir.Exists("ephmall.out"), c.output_created);
-  }
-}
-
 // The shell prefix under which file permissions hold: root reads and writes
 // anything, so it runs the program without the capabilities that let it.
 std::string WithoutPermissionOverride() {
@@ -487,69 +453,120 @@ std::string WithoutPermissionOverride() {
   return "setpriv --bounding-set=-dac_override,-dac_read_search ";
 }
 
-TEST(IoFaults, FilesWithoutPermission) {
-  if (::geteuid() == 0 && std::system("command -v setpriv > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "running as root without setpriv: permissions cannot be enforced";
-  }
-  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
-  {
-    SCOPED_TRACE("element-set file not readable");
+// Whether file permissions can be made to hold for the program here.
+bool PermissionsHold() {
+  return ::geteuid() != 0 || std::system("command -v setpriv > /dev/null 2>&1") == 0;
+}
+
+TEST(IoFaults, FilesThatCannotBeUsed) {
+  struct Case {
+    const char* what;
+    std::string file_name;  // the element-set file's name, as typed
+    void (*prepare)(const ScratchDir&);
+    int code;
+    const char* named;     // what the report names
+    bool before_outputs;   // the failure comes before any output file exists
+    bool permissions;      // needs file permissions to hold
+    const char* subdir;    // where the program runs, if not in the scratch directory
+  };
+  // The element-set file's first block is read when it is opened (its
+  // content tells its form), so a read error, too, comes before any output
+  // file exists.
+  const std::string long_name = std::string(300, 'n') + ".tle";
+  const auto nothing = [](const ScratchDir&) {};
+  const Case cases[] = {
+      // The element-set file.
+      {"missing element-set file", "none.tle", nothing, 2, "element-set file", true, false,
+       nullptr},
+      {"missing directory", "none/sets.tle", nothing, 2, "element-set file", true, false, nullptr},
+      {"directory as element-set file", ".", nothing, 2, "element-set file", true, false, nullptr},
+      {"a file used as a directory", "plain/sets.tle",
+       [](const ScratchDir& d) { d.Write("plain", "x"); }, 3, "element-set file", true, false,
+       nullptr},
+      {"a name longer than the system allows", long_name, nothing, 3, "element-set file", true,
+       false, nullptr},
+      // Reading the process's own memory at address 0 fails with EIO.
+      {"read error", "sets.tle",
+       [](const ScratchDir& d) {
+         std::filesystem::remove(d.path() / "sets.tle");
+         std::filesystem::create_symlink("/proc/self/mem", d.path() / "sets.tle");
+       },
+       100, "element-set file", true, false, nullptr},
+      {"element-set file not readable", "sets.tle",
+       [](const ScratchDir& d) {
+         std::filesystem::permissions(d.path() / "sets.tle", std::filesystem::perms::none);
+       },
+       5, "sets.tle", true, true, nullptr},
+      // The output files.
+      {"working directory not writable", "sets.tle",
+       [](const ScratchDir& d) {
+         std::filesystem::create_directory(d.path() / "ro");
+         d.Write("ro/sets.tle", testing::ReadDataFile("sample.tle"));
+         std::filesystem::permissions(d.path() / "ro", std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_exec);
+       },
+       5, "ephmall.out", false, true, "ro"},
+      {"ephemeris file name taken by a directory", "sets.tle",
+       [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "ephmall.out"); },
+       5, "ephmall.out", false, false, nullptr},
+      {"debug file name taken by a directory", "sets.tle",
+       [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "ephm.dbg"); }, 5,
+       "ephm.dbg", false, false, nullptr},
+      {"ephemeris file on a full disk", "sets.tle",
+       [](const ScratchDir& d) {
+         std::filesystem::create_symlink("/dev/full", d.path() / "ephmall.out");
+       },
+       101, "ephmall.out", false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.permissions && !PermissionsHold()) {
+      std::printf("skipped (running as root without setpriv): %s\n", c.what);
+      continue;
+    }
     ScratchDir dir;
-    dir.Write("sets.tle", good);
-    std::filesystem::permissions(dir.path() / "sets.tle", std::filesystem::perms::none);
-    const ProgramRun run = RunShell(dir, "i\nc\n72\nsets.tle\n",
-                                    WithoutPermissionOverride() + kProgram + kRedirections);
-    ExpectRunTimeError(run, 5, "sets.tle");
-  }
-  {
-    SCOPED_TRACE("working directory not writable");
-    ScratchDir dir;
-    std::filesystem::create_directory(dir.path() / "ro");
-    dir.Write("ro/sets.tle", good);
-    std::filesystem::permissions(
-        dir.path() / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const ProgramRun run = RunShell(dir, "i\nc\n72\nsets.tle\n",
-                                    "cd ro && " + WithoutPermissionOverride() + kProgram +
-                                        " < ../.answers > ../.console 2> ../.errors");
-    ExpectRunTimeError(run, 5, "ephmall.out");
+    dir.Write("sets.tle", testing::ReadDataFile("sample.tle"));
+    c.prepare(dir);
+    const std::string program = (c.permissions ? WithoutPermissionOverride() : "") + kProgram;
+    const std::string command =
+        c.subdir == nullptr
+            ? program + kRedirections
+            : std::string("cd ") + c.subdir + " && " + program +
+                  " < ../.answers > ../.console 2> ../.errors";
+    const ProgramRun run = RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", command);
+    ExpectRunTimeError(run, c.code, c.named);
+    if (c.before_outputs) {
+      EXPECT_FALSE(dir.Exists("ephmall.out"));
+      EXPECT_FALSE(dir.Exists("ephm.dbg"));
+    }
     // Writable again, so that the scratch directory can be removed.
-    std::filesystem::permissions(dir.path() / "ro", std::filesystem::perms::owner_all);
+    if (c.subdir != nullptr) {
+      std::filesystem::permissions(dir.path() / c.subdir, std::filesystem::perms::owner_all);
+    }
   }
 }
 
-TEST(IoFaults, OutputFilesThatCannotBeCreated) {
-  const std::string good = kLeo1 + "\n" + kLeo2 + "\n";
-  {
-    SCOPED_TRACE("debug file name taken by a directory");
-    ScratchDir dir;
-    dir.Write("sets.tle", good);
-    std::filesystem::create_directory(dir.path() / "ephm.dbg");
-    ExpectRunTimeError(RunShell(dir, "i\nc\n72\nsets.tle\n", kProgram + kRedirections), 5,
-                       "ephm.dbg");
+TEST(IoFaults, TooManyOpenFiles) {
+  // Too few file descriptors for the three files. How many the runtime
+  // needs varies with the build, so the limit rises until the run
+  // succeeds: every run before must fail with error 4. The limit is set
+  // after the shell's redirections, which need descriptors of their own,
+  // and after closing what the test runner may have left open below 10.
+  // The sanitizers need two free descriptors at start-up: hence 5.
+  ScratchDir dir;
+  dir.Write("sets.tle", kLeo1 + "\n" + kLeo2 + "\n");
+  int failures = 0;
+  for (int limit = 5; limit <= 16; ++limit) {
+    SCOPED_TRACE(limit);
+    const ProgramRun run =
+        RunShell(dir, "i\nc\n72\nsets.tle\n",
+                 "sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n " +
+                     std::to_string(limit) + " && exec \"$0\"' " + kProgram + kRedirections);
+    if (run.exit_code == 0) break;
+    ExpectRunTimeError(run, 4, "Too many open files");
+    ++failures;
   }
-  {
-    // Too few file descriptors for the three files. How many the runtime
-    // needs varies with the build, so the limit rises until the run
-    // succeeds: every run before must fail with error 4. The limit is set
-    // after the shell's redirections, which need descriptors of their own,
-    // and after closing what the test runner may have left open below 10.
-    // The sanitizers need two free descriptors at start-up: hence 5.
-    SCOPED_TRACE("too many open files");
-    ScratchDir dir;
-    dir.Write("sets.tle", good);
-    int failures = 0;
-    for (int limit = 5; limit <= 16; ++limit) {
-      SCOPED_TRACE(limit);
-      const ProgramRun run =
-          RunShell(dir, "i\nc\n72\nsets.tle\n",
-                   "sh -c 'exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n " +
-                       std::to_string(limit) + " && exec \"$0\"' " + kProgram + kRedirections);
-      if (run.exit_code == 0) break;
-      ExpectRunTimeError(run, 4, "Too many open files");
-      ++failures;
-    }
-    EXPECT_GT(failures, 0);
-  }
+  EXPECT_GT(failures, 0);
 }
 
 TEST(IoFaults, ConsoleFaults) {

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
@@ -97,14 +101,35 @@ Elements Convert(const State& s, long double mu = kMu) {
   return NearL(actual, expected, tolerance);
 }
 
-// ---------------------------------------------------------------- elliptical inclined
+// ---------------------------------------------------------------- the branches of StateToElements
 
-TEST(StateToElements, EllipticalInclinedOrbitsGiveBackTheirElements) {
-  struct Case {
+// What a conversion must give for one of its outputs: a marker exactly, a
+// value within a tolerance (0: exactly), or nothing in particular.
+struct Want {
+  long double value = std::numeric_limits<long double>::quiet_NaN();  // NaN: not checked
+  long double tolerance = 0.0L;
+};
+const Want kIsUndefined{kUndefined, 0.0L};
+const Want kIsInfinite{kInfinite, 0.0L};
+
+// A state and what StateToElements must make of it.
+struct BranchCase {
+  std::string what;
+  State state;
+  Want p{}, a{}, ecc{}, incl{}, node{}, arg_perigee{}, true_anomaly{}, mean_anomaly{},
+      arg_latitude{}, true_longitude{}, lon_perigee{};
+};
+
+std::vector<BranchCase> BranchCases() {
+  std::vector<BranchCase> cases;
+
+  // Elliptical and inclined: every element comes back, no marker but the
+  // three angles of the special orbits.
+  struct Inclined {
     const char* what;
     long double p, e, i, raan, w, nu;
   };
-  const Case cases[] = {
+  const Inclined inclined[] = {
       {"low eccentric", 7000.0L, 0.1L, 0.9L, 1.2L, 0.7L, 0.5L},
       // Node past pi (n_y < 0), perigee south (e_z < 0), moving inward.
       {"all reflected", 9000.0L, 0.3L, 1.4L, 4.5L, 5.5L, 4.0L},
@@ -114,221 +139,218 @@ TEST(StateToElements, EllipticalInclinedOrbitsGiveBackTheirElements) {
       // as equatorial.
       {"slightly inclined", 8000.0L, 0.2L, 3e-4L, 2.0L, 1.0L, 0.3L},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Elements el = Convert(FromElements(c.p, c.e, c.i, c.raan, c.w, c.nu));
+  for (const Inclined& c : inclined) {
     // Angles near 1e-13 relative error; a small eccentricity spreads the
     // errors of the eccentricity vector over the perigee direction.
     const long double tol = 1e-14L / c.e;
-    EXPECT_TRUE(NearL(el.p, c.p, c.p * 1e-15L));
-    EXPECT_TRUE(NearL(el.a, c.p / (1.0L - c.e * c.e), c.p * 1e-14L));
-    EXPECT_TRUE(NearL(el.ecc, c.e, 1e-15L));
-    EXPECT_TRUE(NearL(el.incl, c.i, c.i < 1e-3L ? 1e-12L : 1e-15L));
-    EXPECT_TRUE(NearL(el.node, c.raan, 1e-14L));
-    EXPECT_TRUE(NearL(el.arg_perigee, c.w, tol));
-    EXPECT_TRUE(NearL(el.true_anomaly, c.nu, tol));
-    EXPECT_TRUE(NearL(el.mean_anomaly, EllipseMeanAnomaly(c.e, c.nu), tol));
-    EXPECT_EQ(el.arg_latitude, kUndefined);
-    EXPECT_EQ(el.true_longitude, kUndefined);
-    EXPECT_EQ(el.lon_perigee, kUndefined);
+    cases.push_back({.what = std::string("elliptical inclined: ") + c.what,
+                     .state = FromElements(c.p, c.e, c.i, c.raan, c.w, c.nu),
+                     .p = {c.p, c.p * 1e-15L},
+                     .a = {c.p / (1.0L - c.e * c.e), c.p * 1e-14L},
+                     .ecc = {c.e, 1e-15L},
+                     .incl = {c.i, c.i < 1e-3L ? 1e-12L : 1e-15L},
+                     .node = {c.raan, 1e-14L},
+                     .arg_perigee = {c.w, tol},
+                     .true_anomaly = {c.nu, tol},
+                     .mean_anomaly = {EllipseMeanAnomaly(c.e, c.nu), tol},
+                     .arg_latitude = kIsUndefined,
+                     .true_longitude = kIsUndefined,
+                     .lon_perigee = kIsUndefined});
   }
-}
 
-TEST(StateToElements, HyperbolicInclinedOrbit) {
-  const long double p = 20000.0L, e = 1.5L, nu = 1.2L;
-  const Elements el = Convert(FromElements(p, e, 0.4L, 0.3L, 1.0L, nu));
-  EXPECT_TRUE(NearL(el.a, p / (1.0L - e * e), 1e-9L));  // -16000 km
-  EXPECT_TRUE(NearL(el.ecc, e, 1e-15L));
-  EXPECT_TRUE(NearL(el.true_anomaly, nu, 1e-14L));
-  long double f, m;
-  HyperbolaAnomalies(e, nu, f, m);
-  EXPECT_TRUE(NearL(el.mean_anomaly, m, 1e-13L));
-}
-
-TEST(StateToElements, HyperbolaBeforePerigeeHasNoMeanAnomaly) {
+  long double f = 0.0L, m = 0.0L;
+  HyperbolaAnomalies(1.5L, 1.2L, f, m);
+  cases.push_back({.what = "hyperbolic inclined",
+                   .state = FromElements(20000.0L, 1.5L, 0.4L, 0.3L, 1.0L, 1.2L),
+                   .a = {20000.0L / (1.0L - 1.5L * 1.5L), 1e-9L},  // -16000 km
+                   .ecc = {1.5L, 1e-15L},
+                   .true_anomaly = {1.2L, 1e-14L},
+                   .mean_anomaly = {m, 1e-13L}});
   // nu = -0.8 is reported as 2pi - 0.8, which lies beyond the asymptote
   // test on |nu|: the mean anomaly is the marker.
-  const Elements el = Convert(FromElements(20000.0L, 1.5L, 0.4L, 0.3L, 1.0L, -0.8L));
-  EXPECT_TRUE(NearL(el.true_anomaly, kTwoPi - 0.8L, 1e-14L));
-  EXPECT_EQ(el.mean_anomaly, kInfinite);
-}
-
-TEST(StateToElements, EccentricityBelowOneMillionthComesOutExactlyZero) {
+  cases.push_back({.what = "hyperbola before perigee has no mean anomaly",
+                   .state = FromElements(20000.0L, 1.5L, 0.4L, 0.3L, 1.0L, -0.8L),
+                   .true_anomaly = {kTwoPi - 0.8L, 1e-14L},
+                   .mean_anomaly = kIsInfinite});
   // Magnitude zeroes a vector whose squared length is below 1e-12, so an
   // eccentricity vector shorter than 1e-6 has length 0: the orbit is
   // classed circular, with the argument of latitude (w + nu) in place of
   // the perigee angles.
-  const Elements el = Convert(FromElements(7000.0L, 5e-7L, 0.9L, 1.0L, 2.0L, 3.0L));
-  EXPECT_EQ(el.ecc, 0.0L);
-  EXPECT_EQ(el.arg_perigee, kUndefined);
-  EXPECT_EQ(el.true_anomaly, kUndefined);
-  EXPECT_EQ(el.mean_anomaly, kUndefined);
-  EXPECT_TRUE(NearL(el.arg_latitude, 5.0L, 1e-14L));
-
+  cases.push_back({.what = "eccentricity below one millionth comes out exactly zero",
+                   .state = FromElements(7000.0L, 5e-7L, 0.9L, 1.0L, 2.0L, 3.0L),
+                   .ecc = {0.0L, 0.0L},
+                   .arg_perigee = kIsUndefined,
+                   .true_anomaly = kIsUndefined,
+                   .mean_anomaly = kIsUndefined,
+                   .arg_latitude = {5.0L, 1e-14L}});
   // Just above 1e-6 the orbit is elliptical with all its angles.
-  const Elements el2 = Convert(FromElements(7000.0L, 2e-6L, 0.9L, 1.0L, 2.0L, 3.0L));
-  EXPECT_TRUE(NearL(el2.ecc, 2e-6L, 1e-17L));
-  EXPECT_TRUE(NearL(el2.arg_perigee, 2.0L, 1e-10L));
-  EXPECT_TRUE(NearL(el2.true_anomaly, 3.0L, 1e-10L));
-  EXPECT_TRUE(NearL(el2.mean_anomaly, EllipseMeanAnomaly(2e-6L, 3.0L), 1e-10L));
-  EXPECT_EQ(el2.arg_latitude, kUndefined);
-}
-
-TEST(StateToElements, ParabolicOrbitHasInfiniteSemiMajorAxis) {
+  cases.push_back({.what = "eccentricity just above one millionth",
+                   .state = FromElements(7000.0L, 2e-6L, 0.9L, 1.0L, 2.0L, 3.0L),
+                   .ecc = {2e-6L, 1e-17L},
+                   .arg_perigee = {2.0L, 1e-10L},
+                   .true_anomaly = {3.0L, 1e-10L},
+                   .mean_anomaly = {EllipseMeanAnomaly(2e-6L, 3.0L), 1e-10L},
+                   .arg_latitude = kIsUndefined});
   // e = 1: zero energy to rounding, so a is the marker; the mean anomaly is
   // Barker's tan(nu/2) + tan^3(nu/2)/3 = 0.6006498288743455724 at nu = 1.
-  const Elements el = Convert(FromElements(10000.0L, 1.0L, 0.5L, 1.0L, 1.0L, 1.0L));
-  EXPECT_EQ(el.a, kInfinite);
-  EXPECT_TRUE(NearL(el.ecc, 1.0L, 1e-15L));
-  EXPECT_TRUE(NearL(el.p, 10000.0L, 1e-10L));
-  EXPECT_TRUE(NearL(el.true_anomaly, 1.0L, 1e-14L));
-  EXPECT_TRUE(NearL(el.mean_anomaly, 0.600649828874345572427025979044L, 1e-14L));
-}
+  cases.push_back({.what = "parabola has an infinite semi-major axis",
+                   .state = FromElements(10000.0L, 1.0L, 0.5L, 1.0L, 1.0L, 1.0L),
+                   .p = {10000.0L, 1e-10L},
+                   .a = kIsInfinite,
+                   .ecc = {1.0L, 1e-15L},
+                   .true_anomaly = {1.0L, 1e-14L},
+                   .mean_anomaly = {0.600649828874345572427025979044L, 1e-14L}});
 
-// ---------------------------------------------------------------- equatorial
-
-TEST(StateToElements, ApogeeOfEquatorialEllipse) {
-  // At apsis e = |r v^2 / mu - 1|; here r v^2 < mu, so (7000, 0, 0) is
-  // apogee and perigee lies along -x.
-  const Elements el = Convert({Vec(7000, 0, 0), Vec(0, 7.5L, 0)});
-  const long double e = 1.0L - 7000.0L * 7.5L * 7.5L / kMu;  // 0.01217
-  const long double p = 52500.0L * 52500.0L / kMu;
-  EXPECT_TRUE(NearL(el.ecc, e, 1e-17L));
-  EXPECT_TRUE(NearL(el.p, p, 1e-12L));
-  EXPECT_TRUE(NearL(el.a, p / (1.0L - e * e), 1e-11L));
-  EXPECT_EQ(el.incl, 0.0L);
-  EXPECT_EQ(el.node, kUndefined);
-  EXPECT_EQ(el.arg_perigee, kUndefined);
-  EXPECT_TRUE(NearL(el.true_anomaly, kPi, 1e-18L));
-  EXPECT_TRUE(NearL(el.mean_anomaly, kPi, 1e-18L));
-  EXPECT_EQ(el.arg_latitude, kUndefined);
-  EXPECT_EQ(el.true_longitude, kUndefined);
-  EXPECT_TRUE(NearL(el.lon_perigee, kPi, 1e-18L));
-}
-
-TEST(StateToElements, EllipticalEquatorialLongitudeOfPerigee) {
-  struct Case {
-    const char* what;
-    long double i, w, nu, lon_perigee;
-  };
+  // Equatorial. At apsis e = |r v^2 / mu - 1|; here r v^2 < mu, so
+  // (7000, 0, 0) is apogee and perigee lies along -x.
+  const long double apogee_e = 1.0L - 7000.0L * 7.5L * 7.5L / kMu;  // 0.01217
+  const long double apogee_p = 52500.0L * 52500.0L / kMu;
+  cases.push_back({.what = "apogee of an equatorial ellipse",
+                   .state = {Vec(7000, 0, 0), Vec(0, 7.5L, 0)},
+                   .p = {apogee_p, 1e-12L},
+                   .a = {apogee_p / (1.0L - apogee_e * apogee_e), 1e-11L},
+                   .ecc = {apogee_e, 1e-17L},
+                   .incl = {0.0L, 0.0L},
+                   .node = kIsUndefined,
+                   .arg_perigee = kIsUndefined,
+                   .true_anomaly = {kPi, 1e-18L},
+                   .mean_anomaly = {kPi, 1e-18L},
+                   .arg_latitude = kIsUndefined,
+                   .true_longitude = kIsUndefined,
+                   .lon_perigee = {kPi, 1e-18L}});
   // With the node at 0 the perigee lies at inertial angle w (prograde) or -w
   // (retrograde, i = pi). A retrograde orbit counts the longitude the other
   // way round, so there it comes back as w again.
-  const Case cases[] = {
+  struct Equatorial {
+    const char* what;
+    long double i, w, nu, lon_perigee;
+  };
+  const Equatorial equatorial[] = {
       {"prograde", 0.0L, 1.0L, 0.5L, 1.0L},
       {"prograde, perigee below x axis", 0.0L, 4.0L, 2.0L, 4.0L},
       {"prograde, moving inward", 0.0L, 2.5L, 5.0L, 2.5L},
       {"retrograde, perigee below x axis", kPi, 1.0L, 0.5L, 1.0L},
       {"retrograde, perigee above x axis", kPi, 4.0L, 3.5L, 4.0L},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const long double e = 0.2L;
-    const Elements el = Convert(FromElements(8000.0L, e, c.i, 0.0L, c.w, c.nu));
-    EXPECT_EQ(el.incl, c.i);
-    EXPECT_EQ(el.node, kUndefined);
-    EXPECT_EQ(el.arg_perigee, kUndefined);
-    EXPECT_TRUE(NearL(el.true_anomaly, c.nu, 1e-14L));
-    EXPECT_TRUE(NearL(el.mean_anomaly, EllipseMeanAnomaly(e, c.nu), 1e-14L));
-    EXPECT_EQ(el.arg_latitude, kUndefined);
-    EXPECT_EQ(el.true_longitude, kUndefined);
-    EXPECT_TRUE(NearL(el.lon_perigee, c.lon_perigee, 1e-14L));
+  for (const Equatorial& c : equatorial) {
+    cases.push_back({.what = std::string("elliptical equatorial: ") + c.what,
+                     .state = FromElements(8000.0L, 0.2L, c.i, 0.0L, c.w, c.nu),
+                     .incl = {c.i, 0.0L},
+                     .node = kIsUndefined,
+                     .arg_perigee = kIsUndefined,
+                     .true_anomaly = {c.nu, 1e-14L},
+                     .mean_anomaly = {EllipseMeanAnomaly(0.2L, c.nu), 1e-14L},
+                     .arg_latitude = kIsUndefined,
+                     .true_longitude = kIsUndefined,
+                     .lon_perigee = {c.lon_perigee, 1e-14L}});
   }
-}
-
-TEST(StateToElements, TinyInclinationIsEquatorialYetKeepsItsNode) {
   // cos(1e-5) is within 1e-8 of 1: the inclination is taken as exactly 0 and
   // the orbit as equatorial, but the node vector (|h| sin i, about 0.5) is
   // long enough for the node to be reported. The longitude of perigee is
   // node + argument of perigee to O(i^2).
-  const Elements el = Convert(FromElements(8000.0L, 0.2L, 1e-5L, 1.0L, 2.0L, 0.7L));
-  EXPECT_EQ(el.incl, 0.0L);
-  EXPECT_TRUE(NearL(el.node, 1.0L, 1e-10L));
-  EXPECT_EQ(el.arg_perigee, kUndefined);
-  EXPECT_TRUE(NearL(el.true_anomaly, 0.7L, 1e-14L));
-  EXPECT_TRUE(NearL(el.lon_perigee, 3.0L, 1e-9L));
-  EXPECT_EQ(el.arg_latitude, kUndefined);
-  EXPECT_EQ(el.true_longitude, kUndefined);
-}
+  cases.push_back({.what = "tiny inclination is equatorial yet keeps its node",
+                   .state = FromElements(8000.0L, 0.2L, 1e-5L, 1.0L, 2.0L, 0.7L),
+                   .incl = {0.0L, 0.0L},
+                   .node = {1.0L, 1e-10L},
+                   .arg_perigee = kIsUndefined,
+                   .true_anomaly = {0.7L, 1e-14L},
+                   .arg_latitude = kIsUndefined,
+                   .true_longitude = kIsUndefined,
+                   .lon_perigee = {3.0L, 1e-9L}});
 
-// ---------------------------------------------------------------- circular
-
-TEST(StateToElements, CircularEquatorialTrueLongitude) {
-  struct Case {
+  // Circular and equatorial: the true longitude alone places the satellite.
+  struct CircularEquatorial {
     const char* what;
     long double theta;  // inertial angle of the position
     bool retrograde;
     long double true_longitude;
   };
-  const Case cases[] = {
+  const CircularEquatorial circular_equatorial[] = {
       {"prograde", 2.5L, false, 2.5L},
       {"prograde, below x axis", 4.0L, false, 4.0L},
       {"retrograde, counted the other way", 2.5L, true, kTwoPi - 2.5L},
       {"retrograde, below x axis", 4.0L, true, kTwoPi - 4.0L},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const CircularEquatorial& c : circular_equatorial) {
     const long double radius = 7000.0L;
     const long double speed = std::sqrt(kMu / radius) * (c.retrograde ? -1.0L : 1.0L);
-    const State s{Vec(radius * std::cos(c.theta), radius * std::sin(c.theta), 0),
-                  Vec(-speed * std::sin(c.theta), speed * std::cos(c.theta), 0)};
-    const Elements el = Convert(s);
-    EXPECT_LT(el.ecc, 1e-8L);
-    EXPECT_TRUE(NearL(el.a, radius, 1e-10L));
-    EXPECT_TRUE(NearL(el.p, radius, 1e-10L));
-    EXPECT_EQ(el.incl, c.retrograde ? kPi : 0.0L);
-    EXPECT_EQ(el.node, kUndefined);
-    EXPECT_EQ(el.arg_perigee, kUndefined);
-    EXPECT_EQ(el.true_anomaly, kUndefined);
-    EXPECT_EQ(el.mean_anomaly, kUndefined);  // the marker passes through
-    EXPECT_EQ(el.arg_latitude, kUndefined);
-    EXPECT_TRUE(NearL(el.true_longitude, c.true_longitude, 1e-17L));
-    EXPECT_EQ(el.lon_perigee, kUndefined);
+    cases.push_back({.what = std::string("circular equatorial: ") + c.what,
+                     .state = {Vec(radius * std::cos(c.theta), radius * std::sin(c.theta), 0),
+                               Vec(-speed * std::sin(c.theta), speed * std::cos(c.theta), 0)},
+                     .p = {radius, 1e-10L},
+                     .a = {radius, 1e-10L},
+                     .ecc = {0.0L, 1e-8L},
+                     .incl = {c.retrograde ? kPi : 0.0L, 0.0L},
+                     .node = kIsUndefined,
+                     .arg_perigee = kIsUndefined,
+                     .true_anomaly = kIsUndefined,
+                     .mean_anomaly = kIsUndefined,  // the marker passes through
+                     .arg_latitude = kIsUndefined,
+                     .true_longitude = {c.true_longitude, 1e-17L},
+                     .lon_perigee = kIsUndefined});
   }
-}
-
-TEST(StateToElements, CircularInclinedArgumentOfLatitude) {
-  struct Case {
+  // Circular and inclined: a circle has e = 0 and argument of perigee 0, so
+  // nu is the argument of latitude.
+  struct CircularInclined {
     const char* what;
     long double i, raan, u;
   };
-  const Case cases[] = {
+  const CircularInclined circular_inclined[] = {
       {"ascending half", 0.9L, 1.2L, 0.4L},
       {"south of the equator, node past pi", 0.9L, 5.0L, 4.0L},
       {"retrograde", 2.0L, 0.5L, 2.5L},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    // A circle: e = 0, argument of perigee 0, so nu is the argument of
-    // latitude.
-    const Elements el = Convert(FromElements(7000.0L, 0.0L, c.i, c.raan, 0.0L, c.u));
-    EXPECT_LT(el.ecc, 1e-8L);
-    EXPECT_TRUE(NearL(el.incl, c.i, 1e-15L));
-    EXPECT_TRUE(NearL(el.node, c.raan, 1e-15L));
-    EXPECT_EQ(el.arg_perigee, kUndefined);
-    EXPECT_EQ(el.true_anomaly, kUndefined);
-    EXPECT_EQ(el.mean_anomaly, kUndefined);
-    EXPECT_TRUE(NearL(el.arg_latitude, c.u, 1e-15L));
-    EXPECT_EQ(el.true_longitude, kUndefined);
-    EXPECT_EQ(el.lon_perigee, kUndefined);
+  for (const CircularInclined& c : circular_inclined) {
+    cases.push_back({.what = std::string("circular inclined: ") + c.what,
+                     .state = FromElements(7000.0L, 0.0L, c.i, c.raan, 0.0L, c.u),
+                     .ecc = {0.0L, 1e-8L},
+                     .incl = {c.i, 1e-15L},
+                     .node = {c.raan, 1e-15L},
+                     .arg_perigee = kIsUndefined,
+                     .true_anomaly = kIsUndefined,
+                     .mean_anomaly = kIsUndefined,
+                     .arg_latitude = {c.u, 1e-15L},
+                     .true_longitude = kIsUndefined,
+                     .lon_perigee = kIsUndefined});
   }
+
+  // No angular momentum: eleven markers.
+  const std::pair<const char*, State> no_momentum[] = {
+      {"radial, outward", {Vec(1000, 2000, 3000), Vec(1, 2, 3)}},
+      {"radial, inward", {Vec(7000, 0, 0), Vec(-3, 0, 0)}},
+      {"at rest", {Vec(7000, 100, 0), Vec(0, 0, 0)}},
+      {"at the centre", {Vec(0, 0, 0), Vec(0, 7.5L, 0)}},
+  };
+  for (const auto& [what, state] : no_momentum) {
+    cases.push_back({std::string("no angular momentum: ") + what, state, kIsUndefined,
+                     kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined,
+                     kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined});
+  }
+  return cases;
 }
 
-// ---------------------------------------------------------------- no angular momentum
-
-TEST(StateToElements, NoAngularMomentumGivesElevenMarkers) {
-  const State cases[] = {
-      {Vec(1000, 2000, 3000), Vec(1, 2, 3)},    // radial, outward
-      {Vec(7000, 0, 0), Vec(-3, 0, 0)},         // radial, inward
-      {Vec(7000, 100, 0), Vec(0, 0, 0)},        // at rest
-      {Vec(0, 0, 0), Vec(0, 7.5L, 0)},          // at the centre
-  };
-  for (const State& s : cases) {
-    const Elements el = Convert(s);
-    const long double all[] = {el.p,          el.a,           el.ecc,          el.incl,
-                               el.node,       el.arg_perigee, el.true_anomaly, el.mean_anomaly,
-                               el.arg_latitude, el.true_longitude, el.lon_perigee};
-    for (long double value : all) EXPECT_EQ(value, kUndefined);
+TEST(StateToElements, EveryBranchGivesItsElementsAndMarkers) {
+  for (const BranchCase& c : BranchCases()) {
+    SCOPED_TRACE(c.what);
+    const Elements el = Convert(c.state);
+    const std::pair<const char*, std::pair<long double, Want>> outputs[] = {
+        {"p", {el.p, c.p}},
+        {"a", {el.a, c.a}},
+        {"ecc", {el.ecc, c.ecc}},
+        {"incl", {el.incl, c.incl}},
+        {"node", {el.node, c.node}},
+        {"arg_perigee", {el.arg_perigee, c.arg_perigee}},
+        {"true_anomaly", {el.true_anomaly, c.true_anomaly}},
+        {"mean_anomaly", {el.mean_anomaly, c.mean_anomaly}},
+        {"arg_latitude", {el.arg_latitude, c.arg_latitude}},
+        {"true_longitude", {el.true_longitude, c.true_longitude}},
+        {"lon_perigee", {el.lon_perigee, c.lon_perigee}},
+    };
+    for (const auto& [name, output] : outputs) {
+      const auto& [actual, want] = output;
+      if (std::isnan(want.value)) continue;
+      EXPECT_TRUE(AngleIs(actual, want.value, want.tolerance)) << name;
+    }
   }
 }
 

@@ -186,27 +186,64 @@ TEST(Program, ThreeLineCatalogueGivesTheSameEphemerisAsTwoLine) {
   EXPECT_EQ(three.Read("ephmall.out"), expected);
 }
 
-TEST(Program, FailedStepIsReportedAndTheRunGoesOn) {
+// Sets whose steps fail: the failure is reported on the console after the
+// satellite's echo, the failed step's line is the satellite's last, and
+// the run goes on with the next set.
+TEST(Program, FailingSetsAreReportedAndTheRunGoesOn) {
+  struct Case {
+    const char* what;
+    std::string sets;
+    // The echo and error line the console must hold (a regular expression);
+    // empty: no error line at all.
+    std::string report;
+    std::size_t failing_lines;  // the failing satellite's lines; 0: up to its failed step
+    std::size_t next_lines;     // the lines of the set after it, if there is one
+  };
   // Eccentric enough for the perigee to lie below the surface: the first
   // step near perigee fails with code 6 (decayed).
   const std::string sunk2 = "2 00900  90.2170  69.6682 3000000 200.0471 222.5878 13.76510242 59057";
-  ScratchDir dir;
-  dir.Write("sets.tle", kLine1 + "\n" + sunk2 + " 0 120 1\n" + kDeep1 + "\n" + kDeep2 +
-                            " 0 20 10\n");
-  const ProgramRun run = RunInDir(dir, VerificationAnswers());
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  const std::regex error_line(
-      R"(\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\r\n)");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(run.console, match, error_line)) << run.console;
-  const double failed_at = std::stod(match.str().substr(15, 23));
-  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
-  // The failed step's line is the satellite's last; the next set follows.
-  std::size_t next_satellite = 0;
-  while (next_satellite < lines.size() && lines[next_satellite] != " 26857 xx") ++next_satellite;
-  ASSERT_LT(next_satellite, lines.size());
-  EXPECT_EQ(LineTime(lines[next_satellite - 1]), failed_at);
-  EXPECT_EQ(lines.size() - next_satellite, 4u);
+  // Perigee 214 km and a heavy drag term (B* 0.07): by 360 minutes drag has
+  // pushed the mean eccentricity below -0.001 while the satellite is still
+  // above the surface, so the step fails with code 1.
+  std::string heavy_drag1 = testing::kLowPerigee.line1;
+  heavy_drag1.replace(53, 8, " 70000-1");
+  // A garbled mean motion field reads as 0: the step at the epoch fails.
+  const std::string zero2 = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 xx.76510242 59057";
+  const Case cases[] = {
+      {"perigee below the surface",
+       kLine1 + "\n" + sunk2 + " 0 120 1\n" + kDeep1 + "\n" + kDeep2 + " 0 20 10\n",
+       R"(   900\r\n\*\*\* Error: t:= [ -]\d\.\d{14}E[+-]\d{4}\*\*\* code =   6\r\n)", 0, 4},
+      // The error line's fixed format, at 360 minutes.
+      {"heavy drag", heavy_drag1 + "\n" + testing::kLowPerigee.line2 + " 0 360 360\n",
+       R"( 45756\r\n\*\*\* Error: t:=  3\.60000000000000E\+0002\*\*\* code =   1\r\n)", 3, 0},
+      // A failure at the epoch writes no steps and no console line.
+      {"no mean motion", kLine1 + "\n" + zero2 + " 0 360 360\n", "", 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("sets.tle", c.sets);
+    const ProgramRun run = RunInDir(dir, VerificationAnswers());
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
+    // The failing satellite's lines: up to the next satellite line.
+    std::size_t next_satellite = 1;
+    while (next_satellite < lines.size() && lines[next_satellite].size() >= 17) ++next_satellite;
+    ASSERT_GE(next_satellite, 2u);
+    if (c.failing_lines != 0) EXPECT_EQ(next_satellite, c.failing_lines);
+    EXPECT_EQ(lines.size() - next_satellite, c.next_lines);
+    if (c.next_lines != 0) EXPECT_EQ(lines[next_satellite], " 26857 xx");
+    if (c.report.empty()) {
+      EXPECT_EQ(run.console.find("*** Error"), std::string::npos) << run.console;
+      continue;
+    }
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(run.console, match, std::regex(c.report))) << run.console;
+    // The time of the failed step, after "t:=": the satellite's last line.
+    const std::string report = match.str();
+    const double failed_at = std::stod(report.substr(report.find("t:= ") + 4, 23));
+    EXPECT_EQ(LineTime(lines[next_satellite - 1]), failed_at);
+  }
 }
 
 TEST(Program, ConsoleLinesKeepTheOrderOfTheSatellites) {
@@ -253,36 +290,6 @@ TEST(Program, VerificationRunEqualsTheSameWindowsTypedIn) {
   ASSERT_GE(lines.size(), 7u);
   // The code 4 set: its epoch line repeats the last state of the set before.
   EXPECT_EQ(lines[6].substr(17), lines[4].substr(17, lines[6].size() - 17));
-}
-
-TEST(Program, FailedStepAt360MinutesHasTheFixedErrorLine) {
-  // Perigee 214 km and a heavy drag term (B* 0.07): by 360 minutes drag has
-  // pushed the mean eccentricity below -0.001 while the satellite is still
-  // above the surface, so the step fails with code 1.
-  std::string line1 = testing::kLowPerigee.line1;
-  line1.replace(53, 8, " 70000-1");
-  ScratchDir dir;
-  dir.Write("sets.tle", line1 + "\n" + testing::kLowPerigee.line2 + " 0 360 360\n");
-  const ProgramRun run = RunInDir(dir, VerificationAnswers());
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  EXPECT_NE(run.console.find(" 45756\r\n*** Error: t:=  3.60000000000000E+0002*** code =   1\r\n"),
-            std::string::npos)
-      << run.console;
-  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
-  ASSERT_EQ(lines.size(), 3u);  // the failed step's line is written too
-  EXPECT_EQ(LineTime(lines[2]), 360.0);
-}
-
-TEST(Program, FailureAtTheEpochWritesNoStepsAndNoConsoleLine) {
-  // A garbled mean motion field reads as 0: the step at the epoch fails.
-  const std::string zero2 = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 xx.76510242 59057";
-  ScratchDir dir;
-  dir.Write("sets.tle", kLine1 + "\n" + zero2 + " 0 360 360\n");
-  const ProgramRun run = RunInDir(dir, VerificationAnswers());
-  ASSERT_EQ(run.exit_code, 0) << run.errors;
-  const std::vector<std::string> lines = CrLfLines(dir.Read("ephmver.out"));
-  EXPECT_EQ(lines.size(), 2u);  // satellite and epoch lines only
-  EXPECT_EQ(run.console.find("*** Error"), std::string::npos);
 }
 
 TEST(Program, ManualRunAsksForEachWindow) {
@@ -410,9 +417,10 @@ TEST(Program, UnderAMemoryLimitRunsFullyOrReportsError203) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves far more address space than the limits here";
 #else
-  // Small address-space limits: too small for the writer thread's stack the
-  // run goes on without it, with the same output; smaller still, memory
-  // runs out and the run reports it. Never an abort.
+  // Small address-space limits: too small for the workers' stacks the run
+  // goes on on the calling thread, with the same output (that this path
+  // runs is shown by WorkerFallback); smaller still, memory runs out and the
+  // run reports it. Never an abort.
   ScratchDir dir;
   dir.Write("sets.tle", testing::ReadDataFile("sample.tle"));
   ASSERT_EQ(RunInDir(dir, "i\nc\n72\nsets.tle\n").exit_code, 0);
@@ -449,8 +457,6 @@ TEST(Program, RunTimeErrors) {
   };
   const std::string good = kLine1 + "\n" + kLine2 + "\n";
   const Case cases[] = {
-      {"missing element-set file", "i\nc\n72\nnone.tle\n", "", "", 2, false},
-      {"directory as element-set file", "i\nc\n72\n.\n", "", "", 2, false},
       {"constants answer not a number", "i\nc\nx\nsets.tle\n", "sets.tle", good, 106, false},
       {"constants answer not offered", "i\nc\n73\nsets.tle\n", "sets.tle", good, 201, false},
       {"input ends in the dialogue", "i\nc\n", "sets.tle", good, 100, false},
@@ -474,22 +480,6 @@ TEST(Program, RunTimeErrors) {
         << run.errors;
     EXPECT_EQ(dir.Exists("ephm.dbg"), c.output_files_created);
   }
-}
-
-TEST(Program, OutputThatCannotBeWrittenFails) {
-  ScratchDir full;
-  full.Write("sets.tle", testing::ReadDataFile("sample.tle"));
-  std::filesystem::create_symlink("/dev/full", full.path() / "ephmall.out");
-  const ProgramRun run = RunInDir(full, "i\nc\n72\nsets.tle\n");
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_NE(run.errors.find("ephmall.out"), std::string::npos) << run.errors;
-
-  ScratchDir blocked;
-  blocked.Write("sets.tle", testing::ReadDataFile("sample.tle"));
-  std::filesystem::create_directory(blocked.path() / "ephmall.out");
-  const ProgramRun blocked_run = RunInDir(blocked, "i\nc\n72\nsets.tle\n");
-  EXPECT_EQ(blocked_run.exit_code, 5);
-  EXPECT_NE(blocked_run.errors.find("ephmall.out"), std::string::npos) << blocked_run.errors;
 }
 
 }  // namespace
