@@ -9,24 +9,13 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# The model's own sources (the top-level SGP4_MODEL_SOURCES), compiled again
+# for the library, and the element-set fields and the public interface.
 set(SGP4EPHEM_LIBRARY_SOURCES
-  text/number_format.cpp
-  text/console.cpp
+  ${SGP4_MODEL_SOURCES}
   text/number_parse.cpp
   text/console_input.cpp
   text/io_error.cpp
-  astro/elementary.cpp
-  astro/math.cpp
-  astro/calendar.cpp
-  astro/classical_elements.cpp
-  propagation/gravity.cpp
-  propagation/init_common.cpp
-  propagation/init_propagator.cpp
-  propagation/propagate.cpp
-  propagation/deep_space_common.cpp
-  propagation/lunar_solar_periodics.cpp
-  propagation/resonance_init.cpp
-  propagation/deep_space_secular.cpp
   elements/element_fields.cpp
   elements/omm_fields.cpp
   library/astro.cpp
