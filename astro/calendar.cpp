@@ -14,7 +14,7 @@
 
 #include "astro/truncate.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -154,4 +154,4 @@ void JulianDateToCalendar(long double julian_date, std::int16_t& year, std::int1
   DayOfYearToDate(year, day_of_year, month, day, hour, minute, seconds);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

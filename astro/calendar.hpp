@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // DayOfYearToDate
 // Given:    year; day_of_year, 1.0 = 1 January 0 h, fraction = time of day.
@@ -31,4 +31,4 @@ void JulianDateToCalendar(long double julian_date, std::int16_t& year, std::int1
                           std::int16_t& day, std::int16_t& hour, std::int16_t& minute,
                           long double& seconds);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -15,7 +15,7 @@
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -231,4 +231,4 @@ void AnomaliesFromTrueAnomaly(long double ecc, long double nu, long double& e0, 
   if (ecc < 1.0L && m < 0.0L) m = m + kTwoPi;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

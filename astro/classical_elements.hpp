@@ -3,7 +3,7 @@
 
 #include "astro/math.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // StateToElements
 // Given:    r, position; v, velocity (copies; their magnitudes need not be
@@ -36,4 +36,4 @@ void StateToElements(Vector3 r, Vector3 v, long double mu, long double& p, long 
 //           reduced, so markers pass through.
 void AnomaliesFromTrueAnomaly(long double ecc, long double nu, long double& e0, long double& m);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

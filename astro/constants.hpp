@@ -2,7 +2,7 @@
 // 80-bit values nearest to the true numbers.
 #pragma once
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 constexpr long double kPi = 3.14159265358979323846264338328L;
 constexpr long double kHalfPi = 1.5707963267948966192564044797L;
@@ -18,4 +18,4 @@ constexpr long double kRadToDeg = 57.2957795130823208766546184022L;
 constexpr long double kUndefined = 999999.1L;
 constexpr long double kInfinite = 999999.9L;
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -38,7 +38,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using elementary_tables::AtanEntry;
@@ -543,4 +543,4 @@ long double ArcTangent(long double x) {
   return (bits >> 63) != 0 ? -value : value;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

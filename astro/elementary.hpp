@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Sine / Cosine
 // Given:    x, radians, any magnitude.
@@ -68,4 +68,4 @@ inline long double SquareRoot(long double x) {
 #endif
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -3,7 +3,7 @@
 // and by the tests that check the tables against 113-bit references.
 #pragma once
 
-namespace sgp4::elementary_tables {
+namespace sgp4ephem::detail::elementary_tables {
 
 // sin(j pi/64) = sin_hi + sin_lo, cos(j pi/64) = cos_hi + cos_lo.
 struct SinCosEntry {
@@ -35,4 +35,4 @@ struct AtanEntry {
   double atan_lo;
 };
 
-}  // namespace sgp4::elementary_tables
+}  // namespace sgp4ephem::detail::elementary_tables

@@ -16,7 +16,7 @@
 #include "text/console.hpp"
 #include "text/number_format.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -244,4 +244,4 @@ void VectorAngle(const Vector3& a, const Vector3& b, long double& angle) {
   angle = ArcCos(c);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // A 3-vector with a cached length: x, y, z and magnitude. Magnitude() writes
 // the cache, Cross() sets it, VectorAngle() reads it without recomputing.
@@ -87,4 +87,4 @@ long double ArcSinh(long double x);
 //           1e-6 * 1e-6.
 void VectorAngle(const Vector3& a, const Vector3& b, long double& angle);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

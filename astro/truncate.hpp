@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // 1.5 * 2^63: for |x| < 2^62, x + it lies in [2^63, 2^64) where long
 // doubles are spaced 1 apart, so the sum rounds x to a whole number.
@@ -48,4 +48,4 @@ inline std::int32_t TruncToInt32Small(long double x) {
   return static_cast<std::int32_t>(static_cast<double>(TruncToWhole(x)));
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -45,7 +45,7 @@ long double GlibcExp(long double x) { return expl(x); }
 long double GlibcLog(long double x) { return logl(x); }
 long double BothSinCos(long double x) {
   long double s, c;
-  sgp4::SineCosine(x, s, c);
+  sgp4ephem::detail::SineCosine(x, s, c);
   return s + c;
 }
 long double GlibcBothSinCos(long double x) { return sinl(x) + cosl(x); }
@@ -55,33 +55,33 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 #define SGP4_RANGE(name, fn, lo, hi, lg) \
   BENCHMARK_CAPTURE(Run, name, fn, lo, hi, lg)
 
-SGP4_RANGE(sine_quarter_pi, sgp4::Sine, -kPi / 4, kPi / 4, false);
+SGP4_RANGE(sine_quarter_pi, sgp4ephem::detail::Sine, -kPi / 4, kPi / 4, false);
 SGP4_RANGE(sinl_quarter_pi, GlibcSin, -kPi / 4, kPi / 4, false);
-SGP4_RANGE(sine_two_pi, sgp4::Sine, -2 * kPi, 2 * kPi, false);
+SGP4_RANGE(sine_two_pi, sgp4ephem::detail::Sine, -2 * kPi, 2 * kPi, false);
 SGP4_RANGE(sinl_two_pi, GlibcSin, -2 * kPi, 2 * kPi, false);
-SGP4_RANGE(sine_1e3, sgp4::Sine, -1e3L, 1e3L, false);
+SGP4_RANGE(sine_1e3, sgp4ephem::detail::Sine, -1e3L, 1e3L, false);
 SGP4_RANGE(sinl_1e3, GlibcSin, -1e3L, 1e3L, false);
-SGP4_RANGE(sine_1e5, sgp4::Sine, -1e5L, 1e5L, false);
+SGP4_RANGE(sine_1e5, sgp4ephem::detail::Sine, -1e5L, 1e5L, false);
 SGP4_RANGE(sinl_1e5, GlibcSin, -1e5L, 1e5L, false);
-SGP4_RANGE(cosine_quarter_pi, sgp4::Cosine, -kPi / 4, kPi / 4, false);
+SGP4_RANGE(cosine_quarter_pi, sgp4ephem::detail::Cosine, -kPi / 4, kPi / 4, false);
 SGP4_RANGE(cosl_quarter_pi, GlibcCos, -kPi / 4, kPi / 4, false);
-SGP4_RANGE(cosine_two_pi, sgp4::Cosine, -2 * kPi, 2 * kPi, false);
+SGP4_RANGE(cosine_two_pi, sgp4ephem::detail::Cosine, -2 * kPi, 2 * kPi, false);
 SGP4_RANGE(cosl_two_pi, GlibcCos, -2 * kPi, 2 * kPi, false);
-SGP4_RANGE(cosine_1e3, sgp4::Cosine, -1e3L, 1e3L, false);
+SGP4_RANGE(cosine_1e3, sgp4ephem::detail::Cosine, -1e3L, 1e3L, false);
 SGP4_RANGE(cosl_1e3, GlibcCos, -1e3L, 1e3L, false);
 SGP4_RANGE(sine_cosine_two_pi, BothSinCos, -2 * kPi, 2 * kPi, false);
 SGP4_RANGE(sinl_plus_cosl_two_pi, GlibcBothSinCos, -2 * kPi, 2 * kPi, false);
 SGP4_RANGE(sine_cosine_1e5, BothSinCos, -1e5L, 1e5L, false);
 SGP4_RANGE(sinl_plus_cosl_1e5, GlibcBothSinCos, -1e5L, 1e5L, false);
-SGP4_RANGE(arc_tangent_wide, sgp4::ArcTangent, -1e3L, 1e3L, false);
+SGP4_RANGE(arc_tangent_wide, sgp4ephem::detail::ArcTangent, -1e3L, 1e3L, false);
 SGP4_RANGE(atanl_wide, GlibcAtan, -1e3L, 1e3L, false);
-SGP4_RANGE(exponential_20, sgp4::Exponential, -20.0L, 20.0L, false);
+SGP4_RANGE(exponential_20, sgp4ephem::detail::Exponential, -20.0L, 20.0L, false);
 SGP4_RANGE(expl_20, GlibcExp, -20.0L, 20.0L, false);
-SGP4_RANGE(arc_tangent_unit, sgp4::ArcTangent, -1.0L, 1.0L, false);
+SGP4_RANGE(arc_tangent_unit, sgp4ephem::detail::ArcTangent, -1.0L, 1.0L, false);
 SGP4_RANGE(atanl_unit, GlibcAtan, -1.0L, 1.0L, false);
-SGP4_RANGE(natural_log_wide, sgp4::NaturalLog, 1e-6L, 1e6L, true);
+SGP4_RANGE(natural_log_wide, sgp4ephem::detail::NaturalLog, 1e-6L, 1e6L, true);
 SGP4_RANGE(logl_wide, GlibcLog, 1e-6L, 1e6L, true);
-SGP4_RANGE(natural_log_near_one, sgp4::NaturalLog, 0.9L, 1.1L, false);
+SGP4_RANGE(natural_log_near_one, sgp4ephem::detail::NaturalLog, 0.9L, 1.1L, false);
 SGP4_RANGE(logl_near_one, GlibcLog, 0.9L, 1.1L, false);
 
 }  // namespace

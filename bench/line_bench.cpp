@@ -16,14 +16,14 @@
 namespace {
 
 // A low-Earth state, km and km/s.
-const sgp4::Vector3 kPosition{-2200.81642456L, -5972.05204309L, 3660.27802352L, 0.0L};
-const sgp4::Vector3 kVelocity{-1.299985333L, -3.434435813L, -6.395824489L, 0.0L};
+const sgp4ephem::detail::Vector3 kPosition{-2200.81642456L, -5972.05204309L, 3660.27802352L, 0.0L};
+const sgp4ephem::detail::Vector3 kVelocity{-1.299985333L, -3.434435813L, -6.395824489L, 0.0L};
 
 void StateToElementsOfALowOrbit(benchmark::State& state) {
-  sgp4::Vector3 r = kPosition;
+  sgp4ephem::detail::Vector3 r = kPosition;
   for (auto _ : state) {
     long double p, a, e, i, node, w, nu, m, u, lon, lp;
-    sgp4::StateToElements(r, kVelocity, 398600.8L, p, a, e, i, node, w, nu, m, u, lon, lp);
+    sgp4ephem::detail::StateToElements(r, kVelocity, 398600.8L, p, a, e, i, node, w, nu, m, u, lon, lp);
     benchmark::DoNotOptimize(m);
     r.x += 1e-9L;
   }
@@ -35,7 +35,7 @@ void JulianDateToCalendarOfAStep(benchmark::State& state) {
   for (auto _ : state) {
     std::int16_t y, mo, d, h, mi;
     long double s;
-    sgp4::JulianDateToCalendar(jd, y, mo, d, h, mi, s);
+    sgp4ephem::detail::JulianDateToCalendar(jd, y, mo, d, h, mi, s);
     benchmark::DoNotOptimize(s);
     jd += 10.0L / 1440.0L;
   }
@@ -43,15 +43,15 @@ void JulianDateToCalendarOfAStep(benchmark::State& state) {
 BENCHMARK(JulianDateToCalendarOfAStep);
 
 void StepLineText(benchmark::State& state) {
-  sgp4::OutputFile file;  // never opened: the line is formatted, then dropped
+  sgp4ephem::detail::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
   // Angles in degrees, as the line shows them.
-  const sgp4::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
+  const sgp4ephem::detail::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
                                     194.8L,     234.91L,   234.34L};
-  const sgp4::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
+  const sgp4ephem::detail::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {
-    sgp4::WriteStepLine(file, t, kPosition, kVelocity, elements, calendar);
+    sgp4ephem::detail::WriteStepLine(file, t, kPosition, kVelocity, elements, calendar);
     file.used = 0;
     t += 10.0L;
   }
@@ -61,9 +61,9 @@ BENCHMARK(StepLineText);
 // A step line as a run formats it: its fields and calendar date.
 struct StepLineFields {
   long double time;
-  sgp4::Vector3 position, velocity;
-  sgp4::StepElements elements;
-  sgp4::StepCalendar calendar;
+  sgp4ephem::detail::Vector3 position, velocity;
+  sgp4ephem::detail::StepElements elements;
+  sgp4ephem::detail::StepCalendar calendar;
 };
 
 // The step lines of a catalogue run (one day either side of the epoch,
@@ -84,21 +84,21 @@ std::vector<StepLineFields> CatalogueStepLines() {
   constexpr long double kDegPerRad = 57.2957795130823208766546184022L;
   std::vector<StepLineFields> lines;
   std::ostringstream quiet;
-  std::ostream& previous = sgp4::SetConsoleStream(quiet);
+  std::ostream& previous = sgp4ephem::detail::SetConsoleStream(quiet);
   for (const auto& set : kSets) {
     std::istringstream no_answers;
-    sgp4::ConsoleInput console{&no_answers, &quiet};
-    sgp4::SatelliteRecord rec;
+    sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
+    sgp4ephem::detail::SatelliteRecord rec;
     long double start = 0, stop = 0, step = 0;
-    sgp4::ReadElementSet(sgp4::GravityModel::Wgs72, 'i', start, stop, step, set[0], set[1], 'c',
+    sgp4ephem::detail::ReadElementSet(sgp4ephem::detail::GravityModel::Wgs72, 'i', start, stop, step, set[0], set[1], 'c',
                          'e', rec, console);
     for (long double t = -1440.0L; t <= 1440.0L; t += 10.0L) {
       StepLineFields f{};
       f.time = t;
-      sgp4::Propagate(sgp4::GravityModel::Wgs72, 'i', rec, t, f.position, f.velocity);
+      sgp4ephem::detail::Propagate(sgp4ephem::detail::GravityModel::Wgs72, 'i', rec, t, f.position, f.velocity);
       long double p, u, lon, lp;
-      sgp4::StepElements& el = f.elements;
-      sgp4::StateToElements(f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity,
+      sgp4ephem::detail::StepElements& el = f.elements;
+      sgp4ephem::detail::StateToElements(f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity,
                             el.inclination, el.ascending_node, el.argument_of_perigee,
                             el.true_anomaly, el.mean_anomaly, u, lon, lp);
       el.inclination *= kDegPerRad;
@@ -106,13 +106,13 @@ std::vector<StepLineFields> CatalogueStepLines() {
       el.argument_of_perigee *= kDegPerRad;
       el.true_anomaly *= kDegPerRad;
       el.mean_anomaly *= kDegPerRad;
-      sgp4::StepCalendar& c = f.calendar;
-      sgp4::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month, c.day,
+      sgp4ephem::detail::StepCalendar& c = f.calendar;
+      sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month, c.day,
                                  c.hour, c.minute, c.seconds);
       lines.push_back(f);
     }
   }
-  sgp4::SetConsoleStream(previous);
+  sgp4ephem::detail::SetConsoleStream(previous);
   return lines;
 }
 
@@ -122,12 +122,12 @@ std::vector<StepLineFields> CatalogueStepLines() {
 // two agree within a few per cent.
 void StepLineTextOfCatalogueLines(benchmark::State& state) {
   const std::vector<StepLineFields> lines = CatalogueStepLines();
-  sgp4::OutputFile file;  // never opened: the line is formatted, then dropped
+  sgp4ephem::detail::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
   std::size_t next = 0;
   for (auto _ : state) {
     const StepLineFields& f = lines[next];
-    sgp4::WriteStepLine(file, f.time, f.position, f.velocity, f.elements, f.calendar);
+    sgp4ephem::detail::WriteStepLine(file, f.time, f.position, f.velocity, f.elements, f.calendar);
     file.used = 0;
     next = next + 1 == lines.size() ? 0 : next + 1;
   }

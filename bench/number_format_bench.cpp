@@ -12,10 +12,10 @@ namespace {
 // call cannot be folded.
 void FixedField(benchmark::State& state, long double value, int width,
                 int decimals) {
-  char buffer[sgp4::kFieldCapacity];
+  char buffer[sgp4ephem::detail::kFieldCapacity];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(sgp4::AppendFixed(buffer, value, width, decimals));
+    benchmark::DoNotOptimize(sgp4ephem::detail::AppendFixed(buffer, value, width, decimals));
     benchmark::ClobberMemory();
   }
 }
@@ -44,25 +44,25 @@ BENCHMARK(BM_FixedMarker);
 // A whole step line's worth of numeric fields (without the date), the
 // values varying from call to call like a real run.
 void BM_FixedStepLineFields(benchmark::State& state) {
-  char line[16 * sgp4::kFieldCapacity];
+  char line[16 * sgp4ephem::detail::kFieldCapacity];
   long double t = -1440.0L;
   for (auto _ : state) {
     std::size_t n = 0;
-    n += sgp4::AppendFixed(line + n, t, 17, 8);
-    n += sgp4::AppendFixed(line + n, -6789.123456789L + t, 17, 8);
-    n += sgp4::AppendFixed(line + n, 1234.5678901234L - t, 17, 8);
-    n += sgp4::AppendFixed(line + n, 42.000000001L * t, 17, 8);
-    n += sgp4::AppendFixed(line + n, 7.123456789L, 14, 9);
-    n += sgp4::AppendFixed(line + n, -1.5L + t / 1e4L, 15, 9);
-    n += sgp4::AppendFixed(line + n, 0.000123L * t, 15, 9);
-    n += sgp4::AppendFixed(line + n, 7000.1234L, 15, 4);
-    n += sgp4::AppendFixed(line + n, 0.0012345L, 9, 6);
-    n += sgp4::AppendFixed(line + n, 98.7654321L, 11, 5);
-    n += sgp4::AppendFixed(line + n, 271.828L + t / 100.0L, 11, 5);
-    n += sgp4::AppendFixed(line + n, 12.5L, 11, 5);
-    n += sgp4::AppendFixed(line + n, 359.99999L, 11, 5);
-    n += sgp4::AppendFixed(line + n, 180.0L - t / 10.0L, 11, 5);
-    n += sgp4::AppendFixed(line + n, 7.5L, 5, 2);
+    n += sgp4ephem::detail::AppendFixed(line + n, t, 17, 8);
+    n += sgp4ephem::detail::AppendFixed(line + n, -6789.123456789L + t, 17, 8);
+    n += sgp4ephem::detail::AppendFixed(line + n, 1234.5678901234L - t, 17, 8);
+    n += sgp4ephem::detail::AppendFixed(line + n, 42.000000001L * t, 17, 8);
+    n += sgp4ephem::detail::AppendFixed(line + n, 7.123456789L, 14, 9);
+    n += sgp4ephem::detail::AppendFixed(line + n, -1.5L + t / 1e4L, 15, 9);
+    n += sgp4ephem::detail::AppendFixed(line + n, 0.000123L * t, 15, 9);
+    n += sgp4ephem::detail::AppendFixed(line + n, 7000.1234L, 15, 4);
+    n += sgp4ephem::detail::AppendFixed(line + n, 0.0012345L, 9, 6);
+    n += sgp4ephem::detail::AppendFixed(line + n, 98.7654321L, 11, 5);
+    n += sgp4ephem::detail::AppendFixed(line + n, 271.828L + t / 100.0L, 11, 5);
+    n += sgp4ephem::detail::AppendFixed(line + n, 12.5L, 11, 5);
+    n += sgp4ephem::detail::AppendFixed(line + n, 359.99999L, 11, 5);
+    n += sgp4ephem::detail::AppendFixed(line + n, 180.0L - t / 10.0L, 11, 5);
+    n += sgp4ephem::detail::AppendFixed(line + n, 7.5L, 5, 2);
     benchmark::DoNotOptimize(n);
     benchmark::ClobberMemory();
     t += 10.0L;
@@ -74,10 +74,10 @@ void BM_FixedStepLineFields(benchmark::State& state) {
 BENCHMARK(BM_FixedStepLineFields);
 
 void ScientificField(benchmark::State& state, long double value) {
-  char buffer[sgp4::kFieldCapacity];
+  char buffer[sgp4ephem::detail::kFieldCapacity];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(sgp4::AppendScientific(buffer, value, 23));
+    benchmark::DoNotOptimize(sgp4ephem::detail::AppendScientific(buffer, value, 23));
     benchmark::ClobberMemory();
   }
 }
@@ -108,11 +108,11 @@ void BM_ScientificSmallestDenormal(benchmark::State& state) {
 BENCHMARK(BM_ScientificSmallestDenormal);
 
 void BM_Integer(benchmark::State& state) {
-  char buffer[sgp4::kFieldCapacity];
+  char buffer[sgp4ephem::detail::kFieldCapacity];
   std::int64_t value = 2024;
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
-    benchmark::DoNotOptimize(sgp4::AppendInteger(buffer, value, 5));
+    benchmark::DoNotOptimize(sgp4ephem::detail::AppendInteger(buffer, value, 5));
     benchmark::ClobberMemory();
   }
 }

@@ -11,19 +11,19 @@
 
 namespace {
 
-using sgp4::GravityModel;
-using sgp4::SatelliteRecord;
+using sgp4ephem::detail::GravityModel;
+using sgp4ephem::detail::SatelliteRecord;
 
 SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
   std::ostringstream quiet;
-  std::ostream& previous = sgp4::SetConsoleStream(quiet);
+  std::ostream& previous = sgp4ephem::detail::SetConsoleStream(quiet);
   std::istringstream no_answers;
-  sgp4::ConsoleInput console{&no_answers, &quiet};
+  sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
   SatelliteRecord rec;
   long double start = 0, stop = 0, step = 0;
-  sgp4::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v', 'e', rec,
+  sgp4ephem::detail::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v', 'e', rec,
                        console);
-  sgp4::SetConsoleStream(previous);
+  sgp4ephem::detail::SetConsoleStream(previous);
   return rec;
 }
 
@@ -33,10 +33,10 @@ SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
 template <bool kChained>
 void StepOverCatalogueWindow(benchmark::State& state, const char* line1, const char* line2) {
   SatelliteRecord rec = RecordFromLines(line1, line2);
-  sgp4::Vector3 position, velocity;
+  sgp4ephem::detail::Vector3 position, velocity;
   long double t = -1440.0L;
   for (auto _ : state) {
-    sgp4::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
+    sgp4ephem::detail::Propagate(GravityModel::Wgs72, 'i', rec, t, position, velocity);
     benchmark::DoNotOptimize(position);
     benchmark::DoNotOptimize(velocity);
     const long double next = t >= 1440.0L ? -1440.0L : t + 10.0L;

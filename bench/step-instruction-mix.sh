@@ -33,9 +33,9 @@ trap 'rm -rf "$work"' EXIT
 offset_of() {  # demangled-name-pattern
   nm -C "$program" | grep -E " [tTwW] $1" | grep -v '\.cold' | head -1 | cut -d' ' -f1
 }
-propagate=$(offset_of 'sgp4::Propagate\(')
-digest=$(offset_of 'sgp4::\(anonymous namespace\)::WriteStep\(void')
-line=$(offset_of 'sgp4::WriteStepLine\(')
+propagate=$(offset_of 'sgp4ephem::detail::Propagate\(')
+digest=$(offset_of 'sgp4ephem::detail::\(anonymous namespace\)::WriteStep\(void')
+line=$(offset_of 'sgp4ephem::detail::WriteStepLine\(')
 for name in propagate digest line; do
   [ -n "${!name}" ] || { echo "no symbol for $name in $program" >&2; exit 1; }
 done

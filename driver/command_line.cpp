@@ -12,7 +12,7 @@
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -274,4 +274,4 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   return RunProgram(command_line.given, in, out, err);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -9,7 +9,7 @@
 
 #include "driver/dialogue.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };
@@ -36,4 +36,4 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                    std::ostream& err);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -4,7 +4,7 @@
 
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -95,4 +95,4 @@ const char* EphemerisFileName(char run_type) {
   return "ephm.out";
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

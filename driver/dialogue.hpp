@@ -9,7 +9,7 @@
 #include "propagation/gravity.hpp"
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 struct RunSettings {
   char obsmode = 'i';     // 'a' afspc sidereal time and node handling, else improved
@@ -76,4 +76,4 @@ GravityModel GravityModelFor(std::int16_t constants_choice);
 //           'c', "ephm.out" for any other character.
 const char* EphemerisFileName(char run_type);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -14,7 +14,7 @@
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -220,4 +220,4 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
 
 void CloseElementSource(ElementSource& source) { CloseLineReader(source.lines); }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -12,7 +12,7 @@
 #include "propagation/satellite_record.hpp"
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 struct ElementSource {
   ElementFileFormat format = ElementFileFormat::kTwoLine;
@@ -58,4 +58,4 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
 // Notes:    a failed close raises run-time error 100.
 void CloseElementSource(ElementSource& source);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -24,7 +24,7 @@
 #include "text/console.hpp"
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -350,4 +350,4 @@ void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, Ou
   stages.Finished();
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

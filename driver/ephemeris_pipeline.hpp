@@ -23,7 +23,7 @@
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // One satellite on its way through the pipeline.
 struct SatelliteWork {
@@ -83,4 +83,4 @@ unsigned ProcessorsAvailable();
 void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, OutputFile& file,
                  std::ostream& console);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

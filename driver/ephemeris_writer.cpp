@@ -1,6 +1,6 @@
 #include "driver/ephemeris_writer.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // The line's room: ReserveLine gives kMaxLineLength characters.
 static_assert(kEphemerisLineCapacity <= kMaxLineLength);
@@ -24,4 +24,4 @@ void WriteEpochLine(OutputFile& file, const long double& time, const Vector3& po
              PutStepLine(ReserveLine(file), time, position, velocity, elements, calendar));
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -9,7 +9,7 @@
 #include "driver/output_file.hpp"
 #include "library/ephemeris_line.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // WriteSatelliteLine
 // Given:    satellite_number. Writes it in width 6, then " xx".
@@ -29,4 +29,4 @@ void WriteStepLine(OutputFile& file, const long double& time, const Vector3& pos
                    const Vector3& velocity, const StepElements& elements,
                    const StepCalendar& calendar);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -10,7 +10,7 @@
 
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -111,4 +111,4 @@ void CloseLineReader(LineReader& reader) {
   if (::close(fd) != 0) ThrowReadError(reader, errno);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Longest part of a line that is kept; the rest of a longer line is read and
 // dropped. Far beyond any element-set line with its verification window.
@@ -59,4 +59,4 @@ void ReadLine(LineReader& reader, std::string& line);
 // Notes:    a failed close raises run-time error 100.
 void CloseLineReader(LineReader& reader);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

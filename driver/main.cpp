@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   // A closed console pipe is reported as a failed write, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return sgp4::RunCommandLine(args, std::cin, std::cout, std::cerr);
+  return sgp4ephem::detail::RunCommandLine(args, std::cin, std::cout, std::cerr);
 }

@@ -9,7 +9,7 @@
 
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -100,4 +100,4 @@ void CloseOutputFile(OutputFile& file) {
   if (::close(fd) != 0) ThrowWriteError(file, errno);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Owns its file descriptor and buffer; the descriptor is closed (without a
 // final flush) if the file goes away before CloseOutputFile, as when a run
@@ -58,4 +58,4 @@ void FlushOutputFile(OutputFile& file);
 // Notes:    flushes and closes; failures raise run-time error 101.
 void CloseOutputFile(OutputFile& file);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -16,7 +16,7 @@
 #include "text/console.hpp"
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -116,4 +116,4 @@ int RunProgram(std::istream& in, std::ostream& out, std::ostream& err) {
   return RunProgram(GivenSettings{}, in, out, err);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

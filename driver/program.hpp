@@ -5,7 +5,7 @@
 
 #include "driver/dialogue.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // RunProgram
 // Given:    given, what the command line fixed (nothing: the whole dialogue
@@ -22,4 +22,4 @@ int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
                std::ostream& err);
 int RunProgram(std::istream& in, std::ostream& out, std::ostream& err);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

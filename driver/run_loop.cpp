@@ -15,7 +15,7 @@
 #include "text/io_error.hpp"
 #include "text/number_format.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 void RunElementSets(const RunSettings& settings, ElementSource& elements, OutputFile& ephemeris,
                     ConsoleInput& console) {
@@ -47,4 +47,4 @@ void RunElementSets(const RunSettings& settings, ElementSource& elements, Output
   RunPipeline(pipeline, read, ephemeris, ConsoleStream());
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

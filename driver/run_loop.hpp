@@ -6,7 +6,7 @@
 #include "driver/output_file.hpp"
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // RunElementSets
 // Given:    settings; elements, the open element-set file; ephemeris, the
@@ -22,4 +22,4 @@ namespace sgp4 {
 void RunElementSets(const RunSettings& settings, ElementSource& elements, OutputFile& ephemeris,
                     ConsoleInput& console);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

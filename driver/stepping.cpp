@@ -8,7 +8,7 @@
 #include "text/console.hpp"
 #include "text/number_format.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -78,4 +78,4 @@ void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window
   }
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

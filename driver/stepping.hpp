@@ -5,7 +5,7 @@
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Where the states of the steps go: emit(context, time in minutes since
 // epoch, position km, velocity km/s, Julian date of the step).
@@ -50,4 +50,4 @@ void StepThroughWindow(GravityModel model, char obsmode, const RunWindow& window
                        SatelliteRecord& rec, Vector3& position, Vector3& velocity,
                        const StepSink& sink);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

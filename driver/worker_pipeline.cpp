@@ -8,7 +8,7 @@
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -83,4 +83,4 @@ void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_fligh
   });
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 struct SatelliteWork;
 
@@ -35,4 +35,4 @@ struct PipelineStages {
 //           work.
 void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -8,7 +8,7 @@
 #include "propagation/model_constants.hpp"
 #include "text/number_parse.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -158,4 +158,4 @@ void TwoLineToRecord(GravityModel model, std::string_view line1, std::string_vie
   FieldsToRecord(MinutesPerUnit(model), TwoLineFields(line1, line2), rec);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

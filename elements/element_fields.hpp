@@ -12,7 +12,7 @@
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Element-set lines are read to this many columns.
 constexpr std::size_t kElementLineLength = 69;
@@ -82,4 +82,4 @@ void FieldsToRecord(long double minutes_per_unit, const ElementFields& fields,
 void TwoLineToRecord(GravityModel model, std::string_view line1, std::string_view line2,
                      SatelliteRecord& rec);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -5,7 +5,7 @@
 #include "text/console.hpp"
 #include "text/number_format.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 void StartElementSet(GravityModel model, char obsmode, long double& window_start,
                      long double& window_stop, long double& window_step,
@@ -36,4 +36,4 @@ void ReadElementSet(GravityModel model, char obsmode, long double& window_start,
                   TwoLineFields(line1, line2), run_type, time_input, rec, console);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

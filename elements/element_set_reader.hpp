@@ -11,7 +11,7 @@
 #include "propagation/satellite_record.hpp"
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // StartElementSet
 // Given:    model; obsmode; the run window by reference; fields, one element
@@ -36,4 +36,4 @@ void ReadElementSet(GravityModel model, char obsmode, long double& window_start,
                     std::string_view line1, std::string_view line2, char run_type,
                     char time_input, SatelliteRecord& rec, ConsoleInput& console);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -5,7 +5,7 @@
 
 #include "text/number_parse.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -346,4 +346,4 @@ bool OmmToRecord(GravityModel model, const OmmText& text, SatelliteRecord& rec,
   return true;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

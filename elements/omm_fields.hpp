@@ -18,7 +18,7 @@
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 enum class OmmKeyword : std::size_t {
   kNoradCatId,
@@ -90,4 +90,4 @@ bool OmmToRecord(GravityModel model, const OmmText& text, SatelliteRecord& rec,
 //           comes from an 8-decimal day fraction gives back those digits.
 bool OmmEpochDay(std::string_view epoch, std::int16_t& year, long double& day);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -7,7 +7,7 @@
 
 #include "elements/omm_fields.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -366,4 +366,4 @@ OmmFile ReadOmmFile(ElementFileFormat format, std::string& text) {
   return file;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -11,7 +11,7 @@
 
 #include "elements/element_fields.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 enum class ElementFileFormat { kTwoLine, kOmmJson, kOmmXml, kOmmCsv, kOmmKvn };
 
@@ -46,4 +46,4 @@ struct OmmFile {
 // Notes:    a character 26 ends the file.
 OmmFile ReadOmmFile(ElementFileFormat format, std::string& text);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

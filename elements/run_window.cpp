@@ -4,7 +4,7 @@
 
 #include "astro/calendar.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -102,4 +102,4 @@ void SetCatalogueWindow(long double& window_start, long double& window_stop,
   window_step = kCatalogueStep;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

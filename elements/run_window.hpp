@@ -4,7 +4,7 @@
 
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Catalogue runs step from one day before to one day after the epoch every
 // 10 minutes.
@@ -30,4 +30,4 @@ void AskRunWindow(ConsoleInput& console, char time_input, long double epoch_juli
 void SetCatalogueWindow(long double& window_start, long double& window_stop,
                         long double& window_step);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -26,9 +26,9 @@
 
 namespace {
 
-using sgp4::GravityModel;
-using sgp4::SatelliteRecord;
-using sgp4::Vector3;
+using sgp4ephem::detail::GravityModel;
+using sgp4ephem::detail::SatelliteRecord;
+using sgp4ephem::detail::Vector3;
 
 // The window: twelve hours before to one day after the epoch every two
 // hours: long enough to cross perigee on most orbits and to take resonant
@@ -76,7 +76,7 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
                    const Vector3& position, const Vector3& velocity) {
   long double p, a, ecc, incl, node, arg_perigee, true_anomaly, mean_anomaly, arg_latitude,
       true_longitude, lon_perigee;
-  sgp4::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee, true_anomaly,
+  sgp4ephem::detail::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee, true_anomaly,
                         mean_anomaly, arg_latitude, true_longitude, lon_perigee);
   CheckFinite("semi-major axis", t, a);
   CheckFinite("eccentricity", t, ecc);
@@ -88,7 +88,7 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
 
   std::int16_t year, month, day, hour, minute;
   long double seconds;
-  sgp4::JulianDateToCalendar(rec.epoch_julian_date + t / kMinutesPerDay, year, month, day, hour,
+  sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / kMinutesPerDay, year, month, day, hour,
                              minute, seconds);
   CheckFinite("seconds", t, seconds);
 }
@@ -123,36 +123,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.size() > 1 && options[1] == 'a') obsmode = 'a';
 
   long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
-  sgp4::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
+  sgp4ephem::detail::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
 
   std::ostringstream console_text;
-  std::ostream& previous = sgp4::SetConsoleStream(console_text);
+  std::ostream& previous = sgp4ephem::detail::SetConsoleStream(console_text);
   std::istringstream no_answers;
   std::ostringstream prompts;
-  sgp4::ConsoleInput console{&no_answers, &prompts};
+  sgp4ephem::detail::ConsoleInput console{&no_answers, &prompts};
 
   // The run loop hands over at most 69 columns of each line.
-  const std::string_view first = line1.substr(0, sgp4::kElementLineLength);
-  const std::string_view second = line2.substr(0, sgp4::kElementLineLength);
+  const std::string_view first = line1.substr(0, sgp4ephem::detail::kElementLineLength);
+  const std::string_view second = line2.substr(0, sgp4ephem::detail::kElementLineLength);
   SatelliteRecord rec;
   long double start = kWindowStart, stop = kWindowStop, step = kWindowStep;
-  sgp4::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec, console);
+  sgp4ephem::detail::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec, console);
 
   // The epoch dates every step line.
   CheckFinite("epoch Julian date", 0.0L, rec.epoch_julian_date);
 
   Vector3 position, velocity;
   rec.time_since_epoch = 0.0L;
-  sgp4::Propagate(model, obsmode, rec, 0.0L, position, velocity);
+  sgp4ephem::detail::Propagate(model, obsmode, rec, 0.0L, position, velocity);
   CheckState(0.0L, rec, position, velocity);
   // Like the run loop: a failure at the epoch ends the satellite.
   for (long double t = kWindowStart; rec.error_code == 0 && t <= kWindowStop; t += kWindowStep) {
-    sgp4::Propagate(model, obsmode, rec, t, position, velocity);
+    sgp4ephem::detail::Propagate(model, obsmode, rec, t, position, velocity);
     CheckState(t, rec, position, velocity);
     CheckStepLine(t, mu, rec, position, velocity);
   }
 
-  sgp4::SetConsoleStream(previous);
+  sgp4ephem::detail::SetConsoleStream(previous);
   CheckConsole(console_text.str());
   return 0;
 }

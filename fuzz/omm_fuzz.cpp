@@ -37,17 +37,17 @@ constexpr long double kPastLastDay = 367.0L + 1.0L / 86400.0L;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  static const sgp4::ElementFileFormat kFormats[] = {
-      sgp4::ElementFileFormat::kOmmJson, sgp4::ElementFileFormat::kOmmXml,
-      sgp4::ElementFileFormat::kOmmCsv, sgp4::ElementFileFormat::kOmmKvn};
-  const sgp4::ElementFileFormat format = kFormats[data[0] % 4];
+  static const sgp4ephem::detail::ElementFileFormat kFormats[] = {
+      sgp4ephem::detail::ElementFileFormat::kOmmJson, sgp4ephem::detail::ElementFileFormat::kOmmXml,
+      sgp4ephem::detail::ElementFileFormat::kOmmCsv, sgp4ephem::detail::ElementFileFormat::kOmmKvn};
+  const sgp4ephem::detail::ElementFileFormat format = kFormats[data[0] % 4];
   std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  (void)sgp4::DetectElementFileFormat(text);
+  (void)sgp4ephem::detail::DetectElementFileFormat(text);
 
   std::ostringstream console;  // the guarded math routines' lines
-  std::ostream& previous = sgp4::SetConsoleStream(console);
-  const sgp4::OmmFile file = sgp4::ReadOmmFile(format, text);
-  for (const sgp4::OmmSet& set : file.sets) {
+  std::ostream& previous = sgp4ephem::detail::SetConsoleStream(console);
+  const sgp4ephem::detail::OmmFile file = sgp4ephem::detail::ReadOmmFile(format, text);
+  for (const sgp4ephem::detail::OmmSet& set : file.sets) {
     if (!set.problem.empty()) continue;
     if (set.fields.satellite_number < 0 || set.fields.satellite_number > kMaxCatalogueNumber) {
       Fail("catalogue number out of range");
@@ -55,10 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(set.fields.epoch_day >= kFirstDay && set.fields.epoch_day < kPastLastDay)) {
       Fail("epoch day outside its year");
     }
-    sgp4::SatelliteRecord rec;
-    sgp4::FieldsToRecord(sgp4::MinutesPerUnit(sgp4::GravityModel::Wgs72), set.fields, rec);
+    sgp4ephem::detail::SatelliteRecord rec;
+    sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(sgp4ephem::detail::GravityModel::Wgs72), set.fields, rec);
     if (!std::isfinite(rec.epoch_julian_date)) Fail("epoch Julian date not finite");
   }
-  sgp4::SetConsoleStream(previous);
+  sgp4ephem::detail::SetConsoleStream(previous);
   return 0;
 }

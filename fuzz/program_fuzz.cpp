@@ -43,7 +43,7 @@ std::string ReadFile(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-using sgp4::testing::HasNonFinite;
+using sgp4ephem::detail::testing::HasNonFinite;
 
 void RunOnce(const char* answers, std::string_view file) {
   {
@@ -53,7 +53,7 @@ void RunOnce(const char* answers, std::string_view file) {
   std::istringstream in(answers);
   std::ostringstream console;
   std::ostringstream errors;
-  const int exit_code = sgp4::RunProgram(in, console, errors);
+  const int exit_code = sgp4ephem::detail::RunProgram(in, console, errors);
   if (exit_code != 0) {
     Fail(std::string("exit code ") + std::to_string(exit_code) + " for \"" + answers + "\"",
          errors.str());

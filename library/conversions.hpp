@@ -12,29 +12,29 @@
 namespace sgp4ephem {
 
 // ModelOf: the model's gravity set for a public one.
-inline sgp4::GravityModel ModelOf(Gravity gravity) {
+inline sgp4ephem::detail::GravityModel ModelOf(Gravity gravity) {
   switch (gravity) {
     case Gravity::Wgs72Old:
-      return sgp4::GravityModel::Wgs72Old;
+      return sgp4ephem::detail::GravityModel::Wgs72Old;
     case Gravity::Wgs72:
-      return sgp4::GravityModel::Wgs72;
+      return sgp4ephem::detail::GravityModel::Wgs72;
     case Gravity::Wgs84:
-      return sgp4::GravityModel::Wgs84;
+      return sgp4ephem::detail::GravityModel::Wgs84;
   }
   // An enum value outside the three: the model reports it as an unknown
   // gravity option on the console.
-  return static_cast<sgp4::GravityModel>(gravity);
+  return static_cast<sgp4ephem::detail::GravityModel>(gravity);
 }
 
 // ObsmodeOf: the model's mode character.
 inline char ObsmodeOf(Mode mode) { return mode == Mode::Afspc ? 'a' : 'i'; }
 
-inline sgp4::Vector3 ToModel(const Vector& v) { return sgp4::Vector3{v.x, v.y, v.z, 0.0L}; }
-inline Vector FromModel(const sgp4::Vector3& v) { return Vector{v.x, v.y, v.z}; }
+inline sgp4ephem::detail::Vector3 ToModel(const Vector& v) { return sgp4ephem::detail::Vector3{v.x, v.y, v.z, 0.0L}; }
+inline Vector FromModel(const sgp4ephem::detail::Vector3& v) { return Vector{v.x, v.y, v.z}; }
 
 // SourceOf / FieldsOf: an element set's values between the reader's form
 // and the public one, member for member (no arithmetic).
-inline SourceFields SourceOf(const sgp4::ElementFields& f) {
+inline SourceFields SourceOf(const sgp4ephem::detail::ElementFields& f) {
   SourceFields s;
   s.catalogue_number = f.satellite_number;
   s.two_digit_year = f.epoch_year;
@@ -54,8 +54,8 @@ inline SourceFields SourceOf(const sgp4::ElementFields& f) {
   return s;
 }
 
-inline sgp4::ElementFields FieldsOf(const SourceFields& s) {
-  sgp4::ElementFields f;
+inline sgp4ephem::detail::ElementFields FieldsOf(const SourceFields& s) {
+  sgp4ephem::detail::ElementFields f;
   f.satellite_number = s.catalogue_number;
   f.epoch_year = static_cast<std::uint8_t>(s.two_digit_year);
   f.full_year = static_cast<std::int16_t>(s.epoch_year);

@@ -52,7 +52,7 @@ constexpr std::array<FieldColumns, 14> kFields{{
 // Line: the first 69 columns of a line, without a trailing line end.
 std::string_view Columns(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  return line.substr(0, std::min(line.size(), sgp4::kElementLineLength));
+  return line.substr(0, std::min(line.size(), sgp4ephem::detail::kElementLineLength));
 }
 
 // RawField: the field's characters as they stand (fewer on a short line).
@@ -67,22 +67,22 @@ std::string_view RawField(std::string_view line, const FieldColumns& columns) {
 // integer (IntegerField reads it as 0), yet CatalogueNumberField gives its
 // value, which is at least 100000; any other malformed field reads as 0.
 bool IsAlpha5(std::string_view line1) {
-  return sgp4::IntegerField(line1, 2, 6) == 0 && sgp4::CatalogueNumberField(line1) != 0;
+  return sgp4ephem::detail::IntegerField(line1, 2, 6) == 0 && sgp4ephem::detail::CatalogueNumberField(line1) != 0;
 }
 
 // FieldStatus: whether the field reads as a number, by the reader's rule:
 // leading blanks skipped, the rest a number in its entirety.
-sgp4::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
+sgp4ephem::detail::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
   while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
   if (kind == FieldKind::kInteger) {
     std::int64_t value = 0;
-    return sgp4::ParseDecimalInteger(raw, value);
+    return sgp4ephem::detail::ParseDecimalInteger(raw, value);
   }
   long double value = 0.0L;
-  return sgp4::ParseDecimalReal(raw, value);
+  return sgp4ephem::detail::ParseDecimalReal(raw, value);
 }
 
-ReadError FieldError(const FieldColumns& columns, std::string_view raw, sgp4::ParseStatus status) {
+ReadError FieldError(const FieldColumns& columns, std::string_view raw, sgp4ephem::detail::ParseStatus status) {
   ReadError error;
   error.line = columns.line;
   error.first_column = static_cast<int>(columns.first_column);
@@ -92,7 +92,7 @@ ReadError FieldError(const FieldColumns& columns, std::string_view raw, sgp4::Pa
   std::string what;
   if (raw.find_first_not_of(' ') == std::string_view::npos) {
     what = "is missing";
-  } else if (status == sgp4::ParseStatus::kOutOfRange) {
+  } else if (status == sgp4ephem::detail::ParseStatus::kOutOfRange) {
     what = "is out of range";
   } else {
     what = "is not a number";
@@ -117,20 +117,20 @@ ReadError LineNumberError(int line, std::string_view text) {
 
 // DisplayValues: the set's values in the units the lines state them,
 // from the fields as read.
-void DisplayValues(const sgp4::ElementFields& fields, ElementSet& set) {
+void DisplayValues(const sgp4ephem::detail::ElementFields& fields, ElementSet& set) {
   set.catalogue_number = fields.satellite_number;
   set.epoch_year = fields.full_year;
   set.epoch_day = fields.epoch_day;
   std::int16_t month = 0, day = 0, hour = 0, minute = 0;
   long double seconds = 0.0L;
-  sgp4::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute, seconds);
-  sgp4::JulianDate(fields.full_year, month, day, hour, minute, seconds, set.epoch_julian_date);
+  sgp4ephem::detail::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute, seconds);
+  sgp4ephem::detail::JulianDate(fields.full_year, month, day, hour, minute, seconds, set.epoch_julian_date);
 
   set.mean_motion_dot = fields.mean_motion_dot;
   set.mean_motion_ddot = fields.ddot_mantissa / kImpliedMantissaScale *
-                         sgp4::Power(10.0L, fields.ddot_exponent);
+                         sgp4ephem::detail::Power(10.0L, fields.ddot_exponent);
   set.drag_term = fields.bstar_mantissa / kImpliedMantissaScale *
-                  sgp4::Power(10.0L, fields.bstar_exponent);
+                  sgp4ephem::detail::Power(10.0L, fields.bstar_exponent);
   set.inclination = fields.inclination_deg;
   set.ascending_node = fields.ascending_node_deg;
   set.eccentricity = fields.eccentricity_digits / kImpliedEccentricityScale;
@@ -194,8 +194,8 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     // a decimal integer.
     if (&columns == &kFields.front() && IsAlpha5(first)) continue;
     const std::string_view raw = RawField(columns.line == 1 ? first : second, columns);
-    const sgp4::ParseStatus status = FieldStatus(raw, columns.kind);
-    if (status != sgp4::ParseStatus::kOk) {
+    const sgp4ephem::detail::ParseStatus status = FieldStatus(raw, columns.kind);
+    if (status != sgp4ephem::detail::ParseStatus::kOk) {
       result.error = FieldError(columns, raw, status);
       return result;
     }
@@ -203,17 +203,17 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
   ElementSet set;
   set.line1 = std::string(first);
   set.line2 = std::string(second);
-  DisplayValues(sgp4::TwoLineFields(first, second), set);
+  DisplayValues(sgp4ephem::detail::TwoLineFields(first, second), set);
   result.element_set = std::move(set);
   return result;
 }
 
 ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords) {
-  sgp4::OmmText text;
-  for (const auto& [name, value] : keywords) sgp4::SetOmmValue(text, name, OmmValue(value));
+  sgp4ephem::detail::OmmText text;
+  for (const auto& [name, value] : keywords) sgp4ephem::detail::SetOmmValue(text, name, OmmValue(value));
   ReadResult result;
-  sgp4::ElementFields fields;
-  if (const auto report = sgp4::OmmFields(text, 1, fields)) {
+  sgp4ephem::detail::ElementFields fields;
+  if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
     result.error = OmmError(*report, keywords);
     return result;
   }

@@ -11,7 +11,7 @@
 #include "astro/math.hpp"
 #include "text/number_format.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // The classical elements a step line shows, in km and degrees.
 struct StepElements {
@@ -135,4 +135,4 @@ inline char* PutStepLine(char* out, const long double& time, const Vector3& posi
   return PutText(out, "\r\n");
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

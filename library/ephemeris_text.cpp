@@ -13,7 +13,7 @@ namespace {
 // Returned: the line as a string.
 template <typename Put>
 std::string LineText(Put put) {
-  std::string text(sgp4::kEphemerisLineCapacity, '\0');
+  std::string text(sgp4ephem::detail::kEphemerisLineCapacity, '\0');
   char* const begin = text.data();
   text.resize(static_cast<std::size_t>(put(begin) - begin));
   return text;
@@ -22,29 +22,29 @@ std::string LineText(Put put) {
 }  // namespace
 
 std::string SatelliteLine(std::int32_t catalogue_number) {
-  return LineText([&](char* out) { return sgp4::PutSatelliteLine(out, catalogue_number); });
+  return LineText([&](char* out) { return sgp4ephem::detail::PutSatelliteLine(out, catalogue_number); });
 }
 
 std::string EpochLine(const State& state) {
-  const sgp4::Vector3 position = ToModel(state.position);
-  const sgp4::Vector3 velocity = ToModel(state.velocity);
+  const sgp4ephem::detail::Vector3 position = ToModel(state.position);
+  const sgp4ephem::detail::Vector3 velocity = ToModel(state.velocity);
   return LineText([&](char* out) {
-    return sgp4::PutEpochLine(out, state.minutes_since_epoch, position, velocity);
+    return sgp4ephem::detail::PutEpochLine(out, state.minutes_since_epoch, position, velocity);
   });
 }
 
 std::string StepLine(const State& state, const ClassicalElements& elements,
                      const CalendarTime& calendar) {
-  const sgp4::Vector3 position = ToModel(state.position);
-  const sgp4::Vector3 velocity = ToModel(state.velocity);
-  const sgp4::StepElements shown{elements.semi_major_axis, elements.eccentricity,
+  const sgp4ephem::detail::Vector3 position = ToModel(state.position);
+  const sgp4ephem::detail::Vector3 velocity = ToModel(state.velocity);
+  const sgp4ephem::detail::StepElements shown{elements.semi_major_axis, elements.eccentricity,
                                  elements.inclination,     elements.ascending_node,
                                  elements.argument_of_perigee, elements.true_anomaly,
                                  elements.mean_anomaly};
-  const sgp4::StepCalendar date{calendar.year, calendar.month,  calendar.day,
+  const sgp4ephem::detail::StepCalendar date{calendar.year, calendar.month,  calendar.day,
                                 calendar.hour, calendar.minute, calendar.seconds};
   return LineText([&](char* out) {
-    return sgp4::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown, date);
+    return sgp4ephem::detail::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown, date);
   });
 }
 

@@ -19,10 +19,10 @@ constexpr long double kMinutesPerDay = 1440.0L;
 //           of its file (without its satellite echo and run window).
 // Notes:    the model's reports (an impossible orbit) go to the calling
 //           thread's console.
-void InitRecord(const ElementSet& set, sgp4::GravityModel model, char obsmode,
-                sgp4::SatelliteRecord& rec) {
-  sgp4::FieldsToRecord(sgp4::MinutesPerUnit(model), FieldsOf(set.source), rec);
-  sgp4::InitPropagator(model, obsmode, rec.epoch_julian_date - sgp4::kJulianDate1950,
+void InitRecord(const ElementSet& set, sgp4ephem::detail::GravityModel model, char obsmode,
+                sgp4ephem::detail::SatelliteRecord& rec) {
+  sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source), rec);
+  sgp4ephem::detail::InitPropagator(model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950,
                        rec.drag_term, rec.eccentricity, rec.argument_of_perigee,
                        rec.inclination, rec.mean_anomaly, rec.mean_motion, rec.ascending_node,
                        rec);
@@ -34,11 +34,11 @@ struct Satellite::Impl {
   ElementSet element_set;
   Gravity gravity;
   Mode mode;
-  sgp4::SatelliteRecord rec;
+  sgp4ephem::detail::SatelliteRecord rec;
   // The last step's vectors: a step that fails with a negative semi-latus
   // rectum leaves them as they were.
-  sgp4::Vector3 position;
-  sgp4::Vector3 velocity;
+  sgp4ephem::detail::Vector3 position;
+  sgp4ephem::detail::Vector3 velocity;
 };
 
 Satellite::Satellite(const ElementSet& element_set, Gravity gravity, Mode mode)
@@ -60,7 +60,7 @@ Satellite& Satellite::operator=(Satellite&& other) noexcept = default;
 
 State Satellite::Propagate(long double minutes_since_epoch) {
   Impl& s = *impl_;
-  sgp4::Propagate(ModelOf(s.gravity), ObsmodeOf(s.mode), s.rec, minutes_since_epoch,
+  sgp4ephem::detail::Propagate(ModelOf(s.gravity), ObsmodeOf(s.mode), s.rec, minutes_since_epoch,
                   s.position, s.velocity);
   State state;
   state.minutes_since_epoch = minutes_since_epoch;

@@ -4,7 +4,7 @@
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -245,4 +245,4 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
   moon_node_coef_3 = moon.node_3;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -3,7 +3,7 @@
 // periodic coefficients and the per-body coefficient sets.
 #pragma once
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // One third body's coefficient set (the Sun's or the Moon's): seven
 // k-coefficients and twelve w-weights.
@@ -59,4 +59,4 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
                      long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
                      long double& sun_mean_anomaly_epoch);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -8,7 +8,7 @@
 #include "astro/math.hpp"
 #include "propagation/model_constants.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -200,4 +200,4 @@ void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2
   n = mean_motion + mean_motion_rate;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -6,7 +6,7 @@
 
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Resonance integrator steps, minutes.
 constexpr long double kResonanceStep = 720.0L;
@@ -55,4 +55,4 @@ void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2
                       long double& res_int_mean_motion, long double& node,
                       long double& mean_motion_rate, long double& n, ResonanceMemo* memo = nullptr);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -5,7 +5,7 @@
 #include "astro/elementary.hpp"
 #include "text/console.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -76,4 +76,4 @@ const GravitySet* GravitySets() {
 
 void ReportUnknownGravityModel() { ConsoleWriteLine("unknown gravity option "); }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // The run's choice of constants (console answers 721, 72, 84).
 enum class GravityModel : std::uint8_t { Wgs72Old = 0, Wgs72 = 1, Wgs84 = 2 };
@@ -54,4 +54,4 @@ inline void GetGravityConstants(GravityModel model, long double& minutes_per_uni
   j3_over_j2 = set.j3_over_j2;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -5,7 +5,7 @@
 #include "astro/math.hpp"
 #include "propagation/model_constants.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -95,4 +95,4 @@ void InitCommon(GravityModel model, char obsmode, long double eccentricity,
   if (sidereal_time_epoch < 0.0L) sidereal_time_epoch += kTwoPi;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -4,7 +4,7 @@
 
 #include "propagation/gravity.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Working values of initialisation that InitCommon hands back.
 struct CommonInitValues {
@@ -43,4 +43,4 @@ void InitCommon(GravityModel model, char obsmode, long double eccentricity,
 // Returned: Greenwich mean sidereal time, rad in [0, 2pi].
 long double GreenwichSiderealTime(long double julian_date);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

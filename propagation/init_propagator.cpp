@@ -10,7 +10,7 @@
 #include "propagation/propagator.hpp"
 #include "propagation/resonance_init.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -348,4 +348,4 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   FinishWithStepAtEpoch(model, obsmode, rec);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -6,7 +6,7 @@
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -153,4 +153,4 @@ void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char o
       rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly, trig);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

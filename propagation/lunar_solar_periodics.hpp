@@ -3,7 +3,7 @@
 
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Sine and cosine of the perturbed inclination, as the periodics work them
 // out on the way; valid only when the periodics were applied.
@@ -59,4 +59,4 @@ void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char o
                               long double& perigee, long double& mean_anomaly,
                               InclinationTrig* trig = nullptr);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

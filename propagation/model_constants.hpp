@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // 2/3 and 1/3 as the 80-bit values nearest to the fractions.
 constexpr long double kTwoThirds = 0.666666666666666666684736702875L;
@@ -34,4 +34,4 @@ inline std::int32_t TruncToInt32(long double x) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(whole)));
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

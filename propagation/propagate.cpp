@@ -9,7 +9,7 @@
 #include "propagation/model_constants.hpp"
 #include "propagation/propagator.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -340,4 +340,4 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   }
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

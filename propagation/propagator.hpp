@@ -6,7 +6,7 @@
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Days from Julian date 2433281.5 (1949 December 31, 0 h UT) count the epoch.
 constexpr long double kJulianDate1950 = 2433281.5L;
@@ -47,4 +47,4 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
                Vector3& position, Vector3& velocity);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -4,7 +4,7 @@
 #include "astro/math.hpp"
 #include "propagation/model_constants.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -239,4 +239,4 @@ void DeepSpaceResonanceInit(
   ds_mean_motion = mean_motion + ds_mean_motion_rate;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -8,7 +8,7 @@
 #include "propagation/deep_space_common.hpp"
 #include "propagation/gravity.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // DeepSpaceResonanceInit
 // Given:    model (for ke); ds_cos_incl, ds_ecc_sq, argument_of_perigee and
@@ -42,4 +42,4 @@ void DeepSpaceResonanceInit(
     long double& res_freq_factor, long double& res_longitude_epoch,
     long double& res_int_longitude, long double& res_int_mean_motion);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Results of a propagation step, kept in SatelliteRecord::error_code.
 enum PropagationError : std::int16_t {
@@ -177,4 +177,4 @@ struct SatelliteRecord {
   StepMemo step_memo;
 };
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

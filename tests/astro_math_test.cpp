@@ -13,7 +13,7 @@
 #include "astro/math.hpp"
 #include "tests/astro_test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using astro_test::ConsoleCapture;
@@ -482,4 +482,4 @@ TEST(VectorAngle, ReadsTheCachedMagnitudeWithoutRecomputing) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -11,7 +11,7 @@
 #include "astro/math.hpp"
 #include "text/console.hpp"
 
-namespace sgp4::astro_test {
+namespace sgp4ephem::detail::astro_test {
 
 // Points the console at a string for the lifetime of the object and puts
 // the previous destination back afterwards.
@@ -52,4 +52,4 @@ inline Vector3 Vec(long double x, long double y, long double z) {
   return v;
 }
 
-}  // namespace sgp4::astro_test
+}  // namespace sgp4ephem::detail::astro_test

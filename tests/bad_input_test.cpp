@@ -27,7 +27,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::CrLfLines;
@@ -599,4 +599,4 @@ TEST(IoFaults, ConsoleFaults) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

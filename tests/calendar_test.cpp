@@ -13,7 +13,7 @@
 #include "astro/calendar.hpp"
 #include "tests/astro_test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using astro_test::NearL;
@@ -306,4 +306,4 @@ TEST(JulianDateToCalendar, SecondsCarryIntoTheDayButNotTheMonthOrYear) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -19,7 +19,7 @@
 #include "astro/math.hpp"
 #include "tests/astro_test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using astro_test::NearL;
@@ -441,4 +441,4 @@ TEST(AnomaliesFromTrueAnomaly, ParabolaJustInsideTheLimitIsComputed) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -15,7 +15,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::CrLfLines;
@@ -464,4 +464,4 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

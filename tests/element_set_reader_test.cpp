@@ -10,7 +10,7 @@
 #include "test_support.hpp"
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 const std::string kLine1 = testing::kPolarLeo.line1;
@@ -233,4 +233,4 @@ TEST(RunWindow, BadAnswersStopTheRun) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

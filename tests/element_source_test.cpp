@@ -9,7 +9,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::CrLfLines;
@@ -123,4 +123,4 @@ TEST(ElementSource, Alpha5CatalogueNumbers) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -27,7 +27,7 @@
 #include "astro/elementary.hpp"
 #include "astro/elementary_table_entries.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using Function = long double (*)(long double);
@@ -407,7 +407,7 @@ TEST(ElementaryBoundaries, ExpLogAtanTableEnds) {
 // ---------------------------------------------------------------- tables
 
 namespace tables {
-using namespace sgp4::elementary_tables;
+using namespace sgp4ephem::detail::elementary_tables;
 #include "astro/elementary_tables.inc"
 }  // namespace tables
 
@@ -515,4 +515,4 @@ TEST(ElementaryTables, AtanRowsMatchQuadPrecision) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

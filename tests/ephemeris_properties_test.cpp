@@ -19,7 +19,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 namespace {
 
 const std::string kReferenceDir = SGP4_REFERENCE_DIR;
@@ -195,9 +195,9 @@ TEST(EphemerisProperties, StepLineElementsAgreeWithThePrintedState) {
 }
 
 }  // namespace
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 namespace {
 
 struct PrintedState {
@@ -285,4 +285,4 @@ TEST(EphemerisProperties, EachConstantSetAndModeGivesItsOwnEphemeris) {
 }
 
 }  // namespace
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing

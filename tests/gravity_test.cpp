@@ -6,7 +6,7 @@
 #include "propagation/gravity.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 struct Constants {
@@ -72,4 +72,4 @@ TEST(GravityConstants, UnknownModelWritesOneLineAndLeavesOutputsAlone) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

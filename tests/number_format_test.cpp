@@ -16,12 +16,12 @@
 
 namespace {
 
-using sgp4::AppendFixed;
-using sgp4::AppendInteger;
-using sgp4::AppendScientific;
-using sgp4::FormatFixed;
-using sgp4::FormatInteger;
-using sgp4::FormatScientific;
+using sgp4ephem::detail::AppendFixed;
+using sgp4ephem::detail::AppendInteger;
+using sgp4ephem::detail::AppendScientific;
+using sgp4ephem::detail::FormatFixed;
+using sgp4ephem::detail::FormatInteger;
+using sgp4ephem::detail::FormatScientific;
 
 constexpr long double kRadToDeg = 57.2957795130823208766546184022L;
 

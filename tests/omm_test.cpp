@@ -14,7 +14,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::CrLfLines;
@@ -503,4 +503,4 @@ TEST(Omm, VerificationRunGivesEachSetItsEpochLine) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

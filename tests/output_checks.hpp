@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 
 // HasNonFinite
 // Given:    text, console or ephemeris output.
@@ -21,4 +21,4 @@ inline bool HasNonFinite(std::string_view text) {
   return false;
 }
 
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing

@@ -23,7 +23,7 @@
 #include "text/console_input.hpp"
 #include "text/io_error.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::ScratchDir;
@@ -271,4 +271,4 @@ TEST(ParallelRun, WriteErrorKeepsEveryLineBeforeIt) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

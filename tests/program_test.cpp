@@ -9,7 +9,7 @@
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::CrLfLines;
@@ -483,4 +483,4 @@ TEST(Program, RunTimeErrors) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

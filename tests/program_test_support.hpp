@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 
 // A scratch directory, removed with everything in it at the end.
 class ScratchDir {
@@ -106,4 +106,4 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
 // The time in the first 17 columns of an epoch or step line.
 inline double LineTime(const std::string& line) { return std::stod(line.substr(0, 17)); }
 
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing

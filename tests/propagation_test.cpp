@@ -13,7 +13,7 @@
 #include "propagation/resonance_init.hpp"
 #include "test_support.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::ElementSet;
@@ -651,4 +651,4 @@ TEST(DeepSpaceCommon, TimeOffsetMovesTheDayAndTheLunarNode) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

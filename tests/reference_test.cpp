@@ -24,7 +24,7 @@
 
 #include "program_test_support.hpp"
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 namespace {
 
 const std::string kReferenceDir = SGP4_REFERENCE_DIR;
@@ -274,4 +274,4 @@ TEST(ReferenceComparatorTest, NamesSatelliteLineAndField) {
 }
 
 }  // namespace
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing

@@ -16,7 +16,7 @@
 
 #include "program_test_support.hpp"
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 namespace {
 
 struct ReportState {
@@ -107,5 +107,5 @@ INSTANTIATE_TEST_SUITE_P(Report, ReportCaseTest, ::testing::ValuesIn(kReportCase
                          });
 
 }  // namespace
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing
 

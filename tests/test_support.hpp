@@ -9,7 +9,7 @@
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
 
-namespace sgp4::testing {
+namespace sgp4ephem::detail::testing {
 
 // Sends console lines to a string for the lifetime of the object.
 class ConsoleCapture {
@@ -78,4 +78,4 @@ inline SatelliteRecord RecordFor(const ElementSet& set, GravityModel model = Gra
   return RecordFromLines(set.line1, set.line2, model, obsmode);
 }
 
-}  // namespace sgp4::testing
+}  // namespace sgp4ephem::detail::testing

@@ -7,7 +7,7 @@
 
 #include "astro/truncate.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 bool SameBits(long double a, long double b) {
@@ -46,4 +46,4 @@ TEST(TruncToInt32Small, TruncatesTowardZero) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -33,7 +33,7 @@
 #include "text/console.hpp"
 #include "text/console_input.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 namespace {
 
 using testing::ScratchDir;
@@ -215,4 +215,4 @@ TEST(WorkerFallback, NoThreadFromTheSystemGivesTheOutputOfOneThread) {
 }
 
 }  // namespace
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 // Per thread: a thread that steps satellites for the run loop sends its
@@ -22,4 +22,4 @@ void ConsoleWriteLine(std::string_view text) {
   *g_console << text << "\r\n";
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <string_view>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // ConsoleStream
 // Returned: the stream console lines currently go to (std::cout by default).
@@ -28,4 +28,4 @@ std::ostream& SetConsoleStream(std::ostream& stream);
 //           writes, to the console stream.
 void ConsoleWriteLine(std::string_view text);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

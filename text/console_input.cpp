@@ -6,7 +6,7 @@
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -141,4 +141,4 @@ void DiscardRestOfLine(ConsoleInput& console) {
   console.in->clear(console.in->rdstate() & ~std::ios::eofbit & ~std::ios::failbit);
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 struct ConsoleInput {
   std::istream* in;
@@ -52,4 +52,4 @@ std::int16_t ReadInteger16(ConsoleInput& console, std::string_view what);
 //           line end, is consumed (nothing more at the end of the input).
 void DiscardRestOfLine(ConsoleInput& console);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 void ThrowIoError(int code, std::string message) { throw IoError{code, std::move(message)}; }
 
@@ -35,4 +35,4 @@ std::string RunTimeErrorLine(const IoError& error) {
   return "Runtime error " + std::to_string(error.code) + ": " + error.message;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 enum IoErrorNumber : int {
   kIoFileNotFound = 2,      // element-set file missing (or not a file)
@@ -43,4 +43,4 @@ int IoErrorNumberFromErrno(int err, bool writing);
 // Returned: the one-line report "Runtime error N: message".
 std::string RunTimeErrorLine(const IoError& error);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <limits>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -908,4 +908,4 @@ std::string FormatScientific(long double value, int width) {
   return text;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

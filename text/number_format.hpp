@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 // Room a caller must leave in a buffer for one field: the longest field text
 // (an 18-digit scientific fallback, or 36 integer digits plus decimals) plus
@@ -61,4 +61,4 @@ std::string FormatInteger(std::int64_t value, int width);
 std::string FormatFixed(long double value, int width, int decimals);
 std::string FormatScientific(long double value, int width);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 namespace {
 
@@ -77,4 +77,4 @@ ParseStatus ParseDecimalInteger(std::string_view text, std::int64_t& value) {
   return ParseStatus::kOk;
 }
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

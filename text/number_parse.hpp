@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace sgp4 {
+namespace sgp4ephem::detail {
 
 enum class ParseStatus { kOk, kMalformed, kOutOfRange };
 
@@ -23,4 +23,4 @@ ParseStatus ParseDecimalReal(std::string_view text, long double& value);
 // Returned: kOk with value set; kMalformed; kOutOfRange beyond 64 bits.
 ParseStatus ParseDecimalInteger(std::string_view text, std::int64_t& value);
 
-}  // namespace sgp4
+}  // namespace sgp4ephem::detail

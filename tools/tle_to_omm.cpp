@@ -94,7 +94,7 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 Set FromLines(const std::string& name, const std::string& line1, const std::string& line2) {
   Set set;
   set.name = name.empty() ? "UNKNOWN" : name;
-  set.norad = std::to_string(sgp4::CatalogueNumberField(line1));
+  set.norad = std::to_string(sgp4ephem::detail::CatalogueNumberField(line1));
   set.classification = line1.size() >= 8 ? line1.substr(7, 1) : "U";
   const std::string designator = Columns(line1, 10, 8);
   if (designator.size() >= 5) {

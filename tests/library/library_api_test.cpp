@@ -16,8 +16,8 @@
 
 namespace {
 
-using sgp4::testing::RunInDir;
-using sgp4::testing::ScratchDir;
+using sgp4ephem::detail::testing::RunInDir;
+using sgp4ephem::detail::testing::ScratchDir;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
