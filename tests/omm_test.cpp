@@ -219,13 +219,13 @@ TEST(Omm, EverySetGivesTheTwoLineRecordToTheLastBit) {
   ScratchDir dir;
   dir.Write("sets.tle", ReadDataFile("active-subset-3le.txt"));
   std::vector<std::pair<std::string, std::string>> files;  // name, content
-  for (const std::string& format : {"json-numbers", "json-strings", "xml", "csv", "kvn"}) {
+  for (const char* format : {"json-numbers", "json-strings", "xml", "csv", "kvn"}) {
     Convert(dir, format, "sets.tle", "out.omm");
     files.emplace_back(format, dir.Read("out.omm"));
   }
-  for (const std::string& name : {"numbers.json", "strings.json", "sets.xml", "sets.csv",
+  for (const char* name : {"numbers.json", "strings.json", "sets.xml", "sets.csv",
                                   "sets.kvn"}) {
-    files.emplace_back("omm/" + name, ReadDataFile("omm/" + name));
+    files.emplace_back(std::string("omm/") + name, ReadDataFile(std::string("omm/") + name));
   }
   const std::vector<SatelliteRecord> subset = TwoLineRecords(dir.Read("sets.tle"));
   const std::vector<SatelliteRecord> samples = TwoLineRecords(ReadDataFile("omm/sets.tle"));

@@ -230,9 +230,13 @@ TEST(Program, FailingSetsAreReportedAndTheRunGoesOn) {
     std::size_t next_satellite = 1;
     while (next_satellite < lines.size() && lines[next_satellite].size() >= 17) ++next_satellite;
     ASSERT_GE(next_satellite, 2u);
-    if (c.failing_lines != 0) EXPECT_EQ(next_satellite, c.failing_lines);
+    if (c.failing_lines != 0) {
+      EXPECT_EQ(next_satellite, c.failing_lines);
+    }
     EXPECT_EQ(lines.size() - next_satellite, c.next_lines);
-    if (c.next_lines != 0) EXPECT_EQ(lines[next_satellite], " 26857 xx");
+    if (c.next_lines != 0) {
+      EXPECT_EQ(lines[next_satellite], " 26857 xx");
+    }
     if (c.report.empty()) {
       EXPECT_EQ(run.console.find("*** Error"), std::string::npos) << run.console;
       continue;
