@@ -43,7 +43,12 @@ constexpr long double kParabolicTrueAnomalyMax = 2.93215311843210791L;
 
 // Orbit shape and plane: (E)lliptical or hyperbolic / (C)ircular, and
 // (I)nclined / (E)quatorial.
-enum class OrbitClass { EllipticalInclined, EllipticalEquatorial, CircularInclined, CircularEquatorial };
+enum class OrbitClass {
+  EllipticalInclined,
+  EllipticalEquatorial,
+  CircularInclined,
+  CircularEquatorial
+};
 
 // A cosine formed from a ratio may round a little beyond +-1: clamp it.
 long double ClampCosine(long double c) {
@@ -52,17 +57,15 @@ long double ClampCosine(long double c) {
 }
 
 // An inclination of (nearly) 0 or pi puts the orbit in the equator.
-bool IsEquatorial(long double incl) {
-  return incl < kSmall || std::fabs(incl - kPi) < kSmall;
-}
+bool IsEquatorial(long double incl) { return incl < kSmall || std::fabs(incl - kPi) < kSmall; }
 
 }  // namespace
 
 void StateToElements(Vector3 r, Vector3 v, long double mu, long double& p, long double& a,
                      long double& ecc, long double& incl, long double& node,
-                     long double& arg_perigee, long double& true_anomaly,
-                     long double& mean_anomaly, long double& arg_latitude,
-                     long double& true_longitude, long double& lon_perigee) {
+                     long double& arg_perigee, long double& true_anomaly, long double& mean_anomaly,
+                     long double& arg_latitude, long double& true_longitude,
+                     long double& lon_perigee) {
   Magnitude(r);
   Magnitude(v);
   Vector3 h;

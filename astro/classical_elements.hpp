@@ -22,9 +22,9 @@ namespace sgp4ephem::detail {
 //           the node is still reported when the node vector is long enough.
 void StateToElements(Vector3 r, Vector3 v, long double mu, long double& p, long double& a,
                      long double& ecc, long double& incl, long double& node,
-                     long double& arg_perigee, long double& true_anomaly,
-                     long double& mean_anomaly, long double& arg_latitude,
-                     long double& true_longitude, long double& lon_perigee);
+                     long double& arg_perigee, long double& true_anomaly, long double& mean_anomaly,
+                     long double& arg_latitude, long double& true_longitude,
+                     long double& lon_perigee);
 
 // AnomaliesFromTrueAnomaly
 // Given:    ecc; nu, true anomaly in radians (may be the marker 999999.1).

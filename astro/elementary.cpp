@@ -32,11 +32,12 @@
 //
 // The tables and split constants come from tools/make_elementary_tables.cpp.
 #include "astro/elementary.hpp"
-#include "astro/elementary_table_entries.hpp"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "astro/elementary_table_entries.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
@@ -188,7 +189,8 @@ inline RowStart StartRow(const SinCosEntry& e, long double r1, long double r2, l
 // FinishRow
 // Given:    the row, its start, and ps = sin r - r, pc = cos r - 1.
 // Returned: sin(a + r), the one rounding of head + the brackets.
-inline long double FinishRow(const SinCosEntry& row, const RowStart& v, long double ps, long double pc) {
+inline long double FinishRow(const SinCosEntry& row, const RowStart& v, long double ps,
+                             long double pc) {
   // Each table double is a memory operand of its own product. The empty asm
   // hides the row's address, so that GCC loads the values again here rather
   // than keeping those StartRow loaded alive (and spilled, in 80 bits)

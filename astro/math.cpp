@@ -98,9 +98,7 @@ void Cross(Vector3 a, Vector3 b, Vector3& out) {
   Magnitude(out);
 }
 
-long double Dot(const Vector3& a, const Vector3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+long double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 bool IsWholeNumber(long double x) {
   const long double frac = std::fabs(Frac(x));
@@ -124,7 +122,8 @@ int ParitySign(std::int32_t n) {
 // Notes:    kept out of line: no orbit of the model takes a power of a
 //           negative base, and the error line's text handling would only
 //           crowd the callers that inline Power.
-[[gnu::noinline, gnu::cold]] static long double PowerOfNegativeBase(long double base, long double pwr) {
+[[gnu::noinline, gnu::cold]] static long double PowerOfNegativeBase(long double base,
+                                                                    long double pwr) {
   // Real only for a whole exponent (sign by its parity) or for an odd root
   // (the real root of a negative number is negative).
   if (IsWholeNumber(pwr)) {
@@ -223,13 +222,9 @@ long double ArcCos(long double x) {
   return kInfinite;
 }
 
-long double Sinh(long double x) {
-  return (Exponential(x) - Exponential(-x)) * 0.5L;
-}
+long double Sinh(long double x) { return (Exponential(x) - Exponential(-x)) * 0.5L; }
 
-long double ArcSinh(long double x) {
-  return NaturalLog(x + SquareRoot(x * x + 1.0L));
-}
+long double ArcSinh(long double x) { return NaturalLog(x + SquareRoot(x * x + 1.0L)); }
 
 void VectorAngle(const Vector3& a, const Vector3& b, long double& angle) {
   const long double p = a.magnitude * b.magnitude;

@@ -52,8 +52,7 @@ long double GlibcBothSinCos(long double x) { return sinl(x) + cosl(x); }
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-#define SGP4_RANGE(name, fn, lo, hi, lg) \
-  BENCHMARK_CAPTURE(Run, name, fn, lo, hi, lg)
+#define SGP4_RANGE(name, fn, lo, hi, lg) BENCHMARK_CAPTURE(Run, name, fn, lo, hi, lg)
 
 SGP4_RANGE(sine_quarter_pi, sgp4ephem::detail::Sine, -kPi / 4, kPi / 4, false);
 SGP4_RANGE(sinl_quarter_pi, GlibcSin, -kPi / 4, kPi / 4, false);

@@ -23,7 +23,8 @@ void StateToElementsOfALowOrbit(benchmark::State& state) {
   sgp4ephem::detail::Vector3 r = kPosition;
   for (auto _ : state) {
     long double p, a, e, i, node, w, nu, m, u, lon, lp;
-    sgp4ephem::detail::StateToElements(r, kVelocity, 398600.8L, p, a, e, i, node, w, nu, m, u, lon, lp);
+    sgp4ephem::detail::StateToElements(r, kVelocity, 398600.8L, p, a, e, i, node, w, nu, m, u, lon,
+                                       lp);
     benchmark::DoNotOptimize(m);
     r.x += 1e-9L;
   }
@@ -47,7 +48,7 @@ void StepLineText(benchmark::State& state) {
   file.buffer.resize(1 << 16);
   // Angles in degrees, as the line shows them.
   const sgp4ephem::detail::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
-                                    194.8L,     234.91L,   234.34L};
+                                                 194.8L,     234.91L,   234.34L};
   const sgp4ephem::detail::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {
@@ -90,25 +91,26 @@ std::vector<StepLineFields> CatalogueStepLines() {
     sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
     sgp4ephem::detail::SatelliteRecord rec;
     long double start = 0, stop = 0, step = 0;
-    sgp4ephem::detail::ReadElementSet(sgp4ephem::detail::GravityModel::Wgs72, 'i', start, stop, step, set[0], set[1], 'c',
-                         'e', rec, console);
+    sgp4ephem::detail::ReadElementSet(sgp4ephem::detail::GravityModel::Wgs72, 'i', start, stop,
+                                      step, set[0], set[1], 'c', 'e', rec, console);
     for (long double t = -1440.0L; t <= 1440.0L; t += 10.0L) {
       StepLineFields f{};
       f.time = t;
-      sgp4ephem::detail::Propagate(sgp4ephem::detail::GravityModel::Wgs72, 'i', rec, t, f.position, f.velocity);
+      sgp4ephem::detail::Propagate(sgp4ephem::detail::GravityModel::Wgs72, 'i', rec, t, f.position,
+                                   f.velocity);
       long double p, u, lon, lp;
       sgp4ephem::detail::StepElements& el = f.elements;
-      sgp4ephem::detail::StateToElements(f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity,
-                            el.inclination, el.ascending_node, el.argument_of_perigee,
-                            el.true_anomaly, el.mean_anomaly, u, lon, lp);
+      sgp4ephem::detail::StateToElements(
+          f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity, el.inclination,
+          el.ascending_node, el.argument_of_perigee, el.true_anomaly, el.mean_anomaly, u, lon, lp);
       el.inclination *= kDegPerRad;
       el.ascending_node *= kDegPerRad;
       el.argument_of_perigee *= kDegPerRad;
       el.true_anomaly *= kDegPerRad;
       el.mean_anomaly *= kDegPerRad;
       sgp4ephem::detail::StepCalendar& c = f.calendar;
-      sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month, c.day,
-                                 c.hour, c.minute, c.seconds);
+      sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month,
+                                              c.day, c.hour, c.minute, c.seconds);
       lines.push_back(f);
     }
   }

@@ -10,8 +10,7 @@ namespace {
 
 // One fixed field of the given width and decimals, value kept opaque so the
 // call cannot be folded.
-void FixedField(benchmark::State& state, long double value, int width,
-                int decimals) {
+void FixedField(benchmark::State& state, long double value, int width, int decimals) {
   char buffer[sgp4ephem::detail::kFieldCapacity];
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
@@ -20,19 +19,13 @@ void FixedField(benchmark::State& state, long double value, int width,
   }
 }
 
-void BM_FixedPosition(benchmark::State& state) {
-  FixedField(state, -6789.123456789L, 17, 8);
-}
+void BM_FixedPosition(benchmark::State& state) { FixedField(state, -6789.123456789L, 17, 8); }
 BENCHMARK(BM_FixedPosition);
 
-void BM_FixedVelocity(benchmark::State& state) {
-  FixedField(state, 7.123456789L, 15, 9);
-}
+void BM_FixedVelocity(benchmark::State& state) { FixedField(state, 7.123456789L, 15, 9); }
 BENCHMARK(BM_FixedVelocity);
 
-void BM_FixedAngle(benchmark::State& state) {
-  FixedField(state, 123.456L, 11, 5);
-}
+void BM_FixedAngle(benchmark::State& state) { FixedField(state, 123.456L, 11, 5); }
 BENCHMARK(BM_FixedAngle);
 
 // The 14-character undefined-angle marker overflowing its width of 11.
@@ -68,8 +61,8 @@ void BM_FixedStepLineFields(benchmark::State& state) {
     t += 10.0L;
     if (t > 1440.0L) t = -1440.0L;
   }
-  state.counters["fields"] = benchmark::Counter(
-      15.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fields"] = benchmark::Counter(15.0 * static_cast<double>(state.iterations()),
+                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FixedStepLineFields);
 
@@ -85,15 +78,11 @@ void ScientificField(benchmark::State& state, long double value) {
 void BM_Scientific360(benchmark::State& state) { ScientificField(state, 360.0L); }
 BENCHMARK(BM_Scientific360);
 
-void BM_ScientificSmall(benchmark::State& state) {
-  ScientificField(state, -1.0000005e-7L);
-}
+void BM_ScientificSmall(benchmark::State& state) { ScientificField(state, -1.0000005e-7L); }
 BENCHMARK(BM_ScientificSmall);
 
 // Large magnitudes divide by a power of ten in big-integer arithmetic.
-void BM_ScientificLarge(benchmark::State& state) {
-  ScientificField(state, 6.02214076e23L);
-}
+void BM_ScientificLarge(benchmark::State& state) { ScientificField(state, 6.02214076e23L); }
 BENCHMARK(BM_ScientificLarge);
 
 // The worst cases: the extremes of the exponent range.

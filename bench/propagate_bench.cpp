@@ -21,8 +21,8 @@ SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
   sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
   SatelliteRecord rec;
   long double start = 0, stop = 0, step = 0;
-  sgp4ephem::detail::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v', 'e', rec,
-                       console);
+  sgp4ephem::detail::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v',
+                                    'e', rec, console);
   sgp4ephem::detail::SetConsoleStream(previous);
   return rec;
 }

@@ -1,11 +1,10 @@
 #include "driver/command_line.hpp"
 
+#include <CLI/CLI.hpp>
 #include <climits>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
-
-#include <CLI/CLI.hpp>
 
 #include "driver/program.hpp"
 #include "sgp4ephem/version.hpp"
@@ -268,8 +267,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     case CommandLine::Action::kUsageError:
       err << kProgramName << ": " << command_line.text << '\n' << std::flush;
       return kExitUsage;
-    case CommandLine::Action::kRun:
-      break;
+    case CommandLine::Action::kRun: break;
   }
   return RunProgram(command_line.given, in, out, err);
 }

@@ -44,9 +44,8 @@ RunSettings RunDialogue(ConsoleInput& console, const GivenSettings& given) {
     // A window given on the command line is in minutes from the epoch.
     const std::optional<char> time_input =
         given.window ? std::optional<char>('m') : given.time_input;
-    settings.time_input =
-        AnswerChar(console, time_input, "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d",
-                   "time input");
+    settings.time_input = AnswerChar(
+        console, time_input, "input mfe, epoch (YMDHMS), or dayofyr approach, m,e,d", "time input");
   } else {
     settings.time_input = 'e';
   }
@@ -80,12 +79,9 @@ std::string WindowConflict(char run_type) {
 
 GravityModel GravityModelFor(std::int16_t constants_choice) {
   switch (constants_choice) {
-    case 721:
-      return GravityModel::Wgs72Old;
-    case 84:
-      return GravityModel::Wgs84;
-    default:
-      return GravityModel::Wgs72;
+    case 721: return GravityModel::Wgs72Old;
+    case 84: return GravityModel::Wgs84;
+    default: return GravityModel::Wgs72;
   }
 }
 

@@ -12,9 +12,9 @@
 namespace sgp4ephem::detail {
 
 struct RunSettings {
-  char obsmode = 'i';     // 'a' afspc sidereal time and node handling, else improved
-  char run_type = 'c';    // 'v' verification, 'c' catalogue, other: manual
-  char time_input = 'e';  // manual window: 'm' minutes, 'e' dates, 'd' day of year
+  char obsmode = 'i';                  // 'a' afspc sidereal time and node handling, else improved
+  char run_type = 'c';                 // 'v' verification, 'c' catalogue, other: manual
+  char time_input = 'e';               // manual window: 'm' minutes, 'e' dates, 'd' day of year
   std::int16_t constants_choice = 72;  // 721, 72 or 84
   std::string infilename;              // element-set file, as typed
   // A manual run's window for every satellite (minutes from each epoch),

@@ -135,9 +135,9 @@ void ReadWholeFile(LineReader& reader, std::string& text) {
     if (got == 0) break;
     if (errno != EINTR) {
       const int err = errno;
-      ThrowIoError(IoErrorNumberFromErrno(err, false), "cannot read the element-set file \"" +
-                                                           reader.name + "\": " +
-                                                           std::strerror(err));
+      ThrowIoError(
+          IoErrorNumberFromErrno(err, false),
+          "cannot read the element-set file \"" + reader.name + "\": " + std::strerror(err));
     }
   }
   reader.end_of_data = true;
@@ -178,8 +178,8 @@ ElementSource OpenElementSource(const std::string& name) {
 }
 
 bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityModel model,
-                    long double& window_start, long double& window_stop,
-                    long double& window_step, SatelliteRecord& rec, ConsoleInput& console) {
+                    long double& window_start, long double& window_stop, long double& window_step,
+                    SatelliteRecord& rec, ConsoleInput& console) {
   if (source.format == ElementFileFormat::kTwoLine) {
     if (!NextTwoLines(source)) return false;
     if (settings.run_type == 'v') {
@@ -189,8 +189,7 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
                                  std::min(source.line1.size(), kElementLineLength));
     const std::string_view second(source.line2.data(),
                                   std::min(source.line2.size(), kElementLineLength));
-    const char time_input =
-        AnswerWindowQuestion(settings, window_start, window_stop, window_step);
+    const char time_input = AnswerWindowQuestion(settings, window_start, window_stop, window_step);
     ReadElementSet(model, settings.obsmode, window_start, window_stop, window_step, first, second,
                    settings.run_type, time_input, rec, console);
     return true;
@@ -209,8 +208,7 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
       // As a second line without the three numbers: 0 to 0.
       window_start = window_stop = window_step = 0.0L;
     }
-    const char time_input =
-        AnswerWindowQuestion(settings, window_start, window_stop, window_step);
+    const char time_input = AnswerWindowQuestion(settings, window_start, window_stop, window_step);
     StartElementSet(model, settings.obsmode, window_start, window_stop, window_step, set.fields,
                     settings.run_type, time_input, rec, console);
     return true;

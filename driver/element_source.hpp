@@ -16,11 +16,11 @@ namespace sgp4ephem::detail {
 
 struct ElementSource {
   ElementFileFormat format = ElementFileFormat::kTwoLine;
-  LineReader lines;           // the open file; read line by line for two-line sets
+  LineReader lines;            // the open file; read line by line for two-line sets
   std::string pending_line{};  // a first line read where a second line was due
   bool has_pending = false;
   std::string line1{}, line2{};
-  OmmFile omm{};              // the sets of an OMM file, read when it is opened
+  OmmFile omm{};  // the sets of an OMM file, read when it is opened
   std::size_t next_set = 0;
   bool window_notice_given = false;
 };
@@ -51,8 +51,8 @@ ElementSource OpenElementSource(const std::string& name);
 //           verification run the sets have no window (it reads as 0 to 0:
 //           the epoch line only), which is said once on the console.
 bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityModel model,
-                    long double& window_start, long double& window_stop,
-                    long double& window_step, SatelliteRecord& rec, ConsoleInput& console);
+                    long double& window_start, long double& window_stop, long double& window_step,
+                    SatelliteRecord& rec, ConsoleInput& console);
 
 // CloseElementSource
 // Notes:    a failed close raises run-time error 100.

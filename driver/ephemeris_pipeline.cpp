@@ -77,9 +77,9 @@ long double Printable(long double value) { return std::isfinite(value) ? value :
   JulianDateToCalendar(julian_date, calendar.year, calendar.month, calendar.day, calendar.hour,
                        calendar.minute, calendar.seconds);
   long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
-  StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity,
-                  el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
-                  el.mean_anomaly, arg_latitude, true_longitude, lon_perigee);
+  StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity, el.inclination,
+                  el.ascending_node, el.argument_of_perigee, el.true_anomaly, el.mean_anomaly,
+                  arg_latitude, true_longitude, lon_perigee);
   el.semi_major_axis = Printable(el.semi_major_axis);
   el.eccentricity = Printable(el.eccentricity);
   // The angles in degrees, as the line shows them.
@@ -97,8 +97,8 @@ struct StepLines {
 };
 
 // A step's line, with its classical elements and calendar date.
-void WriteStep(void* context, long double time, const Vector3& position,
-               const Vector3& velocity, long double julian_date) {
+void WriteStep(void* context, long double time, const Vector3& position, const Vector3& velocity,
+               long double julian_date) {
   const StepLines& lines = *static_cast<const StepLines*>(context);
   StepCalendar calendar;
   StepElements el;
@@ -211,8 +211,8 @@ class InOrderWriter {
     if (work.steps_in_order) {
       const ConsoleRedirect redirect(console_);
       StepLines lines{&file_, settings_.mu};
-      StepThroughWindow(settings_.model, settings_.obsmode, work.window, work.rec,
-                        work.position, work.velocity, StepSink{&WriteStep, &lines});
+      StepThroughWindow(settings_.model, settings_.obsmode, work.window, work.rec, work.position,
+                        work.velocity, StepSink{&WriteStep, &lines});
       CheckConsole();
     }
     last_position_ = work.position;
@@ -235,8 +235,8 @@ class InOrderWriter {
 // The three stages of a run over the satellites.
 class SatelliteStages final : public PipelineStages {
  public:
-  SatelliteStages(const PipelineSettings& settings, const ReadSatellite& read,
-                  OutputFile& file, std::ostream& console)
+  SatelliteStages(const PipelineSettings& settings, const ReadSatellite& read, OutputFile& file,
+                  std::ostream& console)
       : settings_(settings), read_(read), console_(console), writer_(settings, file, console) {}
 
   SatelliteWork* Read() override {

@@ -96,7 +96,7 @@ void ReadLine(LineReader& reader, std::string& line) {
     const std::size_t take = static_cast<std::size_t>(p - start);
     line.append(start, take < room ? take : room);
     reader.pos += take;
-    if (p == stop) continue;  // the line goes on in the next block
+    if (p == stop) continue;   // the line goes on in the next block
     if (*p == kCtrlZ) return;  // the end of the file also ends the line
     ++reader.pos;
     if (*p == '\r' && Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;

@@ -74,8 +74,7 @@ int ReportRunTimeError(const IoError& error, std::optional<OutputFile>& ephemeri
 
 }  // namespace
 
-int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
-               std::ostream& err) {
+int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out, std::ostream& err) {
   std::ostream& previous_console = SetConsoleStream(out);
   ConsoleInput console{&in, &out};
   std::optional<ElementSource> elements;

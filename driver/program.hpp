@@ -18,8 +18,7 @@ namespace sgp4ephem::detail {
 //           after a failed file or console operation, kExitUsage when a
 //           window was given for a run type answered at the console that
 //           takes none (nothing is opened or created then).
-int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out,
-               std::ostream& err);
+int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out, std::ostream& err);
 int RunProgram(std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace sgp4ephem::detail

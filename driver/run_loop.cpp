@@ -37,8 +37,8 @@ void RunElementSets(const RunSettings& settings, ElementSource& elements, Output
   // The next element set, read and initialised: called for one satellite
   // at a time, in input order.
   const auto read = [&](SatelliteWork& work) -> bool {
-    if (!NextElementSet(elements, settings, model, window_start, window_stop, window_step,
-                        work.rec, console)) {
+    if (!NextElementSet(elements, settings, model, window_start, window_stop, window_step, work.rec,
+                        console)) {
       return false;
     }
     work.window = RunWindow{window_start, window_stop, window_step};

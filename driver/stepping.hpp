@@ -10,8 +10,8 @@ namespace sgp4ephem::detail {
 // Where the states of the steps go: emit(context, time in minutes since
 // epoch, position km, velocity km/s, Julian date of the step).
 struct StepSink {
-  void (*emit)(void* context, long double time, const Vector3& position,
-               const Vector3& velocity, long double julian_date);
+  void (*emit)(void* context, long double time, const Vector3& position, const Vector3& velocity,
+               long double julian_date);
   void* context;
 };
 

@@ -1,12 +1,12 @@
 #include "driver/worker_pipeline.hpp"
 
-#include <exception>
-#include <optional>
-
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
+
+#include <exception>
+#include <optional>
 
 namespace sgp4ephem::detail {
 
@@ -40,9 +40,7 @@ struct Workers {
 bool StartWorkers(Workers& workers) {
   if (workers.threads == 1) return true;  // the calling thread alone
   try {
-    workers.arena.execute([&] {
-      oneapi::tbb::parallel_for(0u, workers.threads, [](unsigned) {});
-    });
+    workers.arena.execute([&] { oneapi::tbb::parallel_for(0u, workers.threads, [](unsigned) {}); });
     return true;
   } catch (const std::exception&) {
     return false;
@@ -62,24 +60,23 @@ void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_fligh
   const std::size_t in_flight =
       in_flight_per_worker == 0 ? 1 : in_flight_per_worker * workers->threads;
   workers->arena.execute([&] {
-    oneapi::tbb::parallel_pipeline(
-        in_flight,
-        oneapi::tbb::make_filter<void, SatelliteWork*>(
-            oneapi::tbb::filter_mode::serial_in_order,
-            [&](oneapi::tbb::flow_control& control) -> SatelliteWork* {
-              SatelliteWork* work = stages.Read();
-              if (work == nullptr) control.stop();
-              return work;
-            }) &
-            oneapi::tbb::make_filter<SatelliteWork*, SatelliteWork*>(
-                oneapi::tbb::filter_mode::parallel,
-                [&](SatelliteWork* work) -> SatelliteWork* {
-                  stages.Step(*work);
-                  return work;
-                }) &
-            oneapi::tbb::make_filter<SatelliteWork*, void>(
-                oneapi::tbb::filter_mode::serial_in_order,
-                [&](SatelliteWork* work) { stages.Write(*work); }));
+    oneapi::tbb::parallel_pipeline(in_flight,
+                                   oneapi::tbb::make_filter<void, SatelliteWork*>(
+                                       oneapi::tbb::filter_mode::serial_in_order,
+                                       [&](oneapi::tbb::flow_control& control) -> SatelliteWork* {
+                                         SatelliteWork* work = stages.Read();
+                                         if (work == nullptr) control.stop();
+                                         return work;
+                                       }) &
+                                       oneapi::tbb::make_filter<SatelliteWork*, SatelliteWork*>(
+                                           oneapi::tbb::filter_mode::parallel,
+                                           [&](SatelliteWork* work) -> SatelliteWork* {
+                                             stages.Step(*work);
+                                             return work;
+                                           }) &
+                                       oneapi::tbb::make_filter<SatelliteWork*, void>(
+                                           oneapi::tbb::filter_mode::serial_in_order,
+                                           [&](SatelliteWork* work) { stages.Write(*work); }));
   });
 }
 

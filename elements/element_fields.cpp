@@ -107,9 +107,8 @@ ElementFields TwoLineFields(std::string_view line1, std::string_view line2) {
   fields.mean_anomaly_deg = RealField(line2, 44, 8);
   fields.epoch_day = RealField(line1, 21, 12);
   fields.epoch_year = static_cast<std::uint8_t>(IntegerField(line1, 19, 2));
-  fields.full_year = static_cast<std::int16_t>(fields.epoch_year < kFirstCenturyYear
-                                                   ? 2000 + fields.epoch_year
-                                                   : 1900 + fields.epoch_year);
+  fields.full_year = static_cast<std::int16_t>(
+      fields.epoch_year < kFirstCenturyYear ? 2000 + fields.epoch_year : 1900 + fields.epoch_year);
   return fields;
 }
 

@@ -19,15 +19,15 @@ constexpr std::size_t kElementLineLength = 69;
 
 struct ElementFields {
   std::int32_t satellite_number = 0;
-  std::uint8_t epoch_year = 0;        // the low 8 bits of the two-digit year
-  std::int16_t full_year = 0;         // the calendar year of the epoch
-  long double epoch_day = 0.0L;       // day of the year with its fraction (1.0 = Jan 1, 0 h)
-  long double mean_motion_dot = 0.0L; // rev/day^2
-  long double ddot_mantissa = 0.0L;   // the five-digit mantissa (decimal point after it)
-  long double ddot_exponent = 0.0L;   // its power of ten, after the mantissa over 100000
-  long double bstar_mantissa = 0.0L;  // likewise for B* (per Earth radius)
+  std::uint8_t epoch_year = 0;         // the low 8 bits of the two-digit year
+  std::int16_t full_year = 0;          // the calendar year of the epoch
+  long double epoch_day = 0.0L;        // day of the year with its fraction (1.0 = Jan 1, 0 h)
+  long double mean_motion_dot = 0.0L;  // rev/day^2
+  long double ddot_mantissa = 0.0L;    // the five-digit mantissa (decimal point after it)
+  long double ddot_exponent = 0.0L;    // its power of ten, after the mantissa over 100000
+  long double bstar_mantissa = 0.0L;   // likewise for B* (per Earth radius)
   long double bstar_exponent = 0.0L;
-  long double revs_per_day = 0.0L;    // mean motion, rev/day
+  long double revs_per_day = 0.0L;         // mean motion, rev/day
   long double eccentricity_digits = 0.0L;  // eccentricity times 10^7
   long double inclination_deg = 0.0L;
   long double ascending_node_deg = 0.0L;

@@ -29,9 +29,9 @@ void StartElementSet(GravityModel model, char obsmode, long double& window_start
 }
 
 void ReadElementSet(GravityModel model, char obsmode, long double& window_start,
-                    long double& window_stop, long double& window_step,
-                    std::string_view line1, std::string_view line2, char run_type,
-                    char time_input, SatelliteRecord& rec, ConsoleInput& console) {
+                    long double& window_stop, long double& window_step, std::string_view line1,
+                    std::string_view line2, char run_type, char time_input, SatelliteRecord& rec,
+                    ConsoleInput& console) {
   StartElementSet(model, obsmode, window_start, window_stop, window_step,
                   TwoLineFields(line1, line2), run_type, time_input, rec, console);
 }

@@ -32,8 +32,8 @@ void StartElementSet(GravityModel model, char obsmode, long double& window_start
 //           characters of each line) in place of the fields.
 // Returned: as StartElementSet.
 void ReadElementSet(GravityModel model, char obsmode, long double& window_start,
-                    long double& window_stop, long double& window_step,
-                    std::string_view line1, std::string_view line2, char run_type,
-                    char time_input, SatelliteRecord& rec, ConsoleInput& console);
+                    long double& window_stop, long double& window_step, std::string_view line1,
+                    std::string_view line2, char run_type, char time_input, SatelliteRecord& rec,
+                    ConsoleInput& console);
 
 }  // namespace sgp4ephem::detail

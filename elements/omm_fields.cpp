@@ -9,11 +9,11 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(OmmKeyword::kCount)>
-    kKeywordNames = {"NORAD_CAT_ID",   "EPOCH",          "MEAN_MOTION",       "ECCENTRICITY",
-                     "INCLINATION",    "RA_OF_ASC_NODE", "ARG_OF_PERICENTER", "MEAN_ANOMALY",
-                     "BSTAR",          "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT", "MEAN_ELEMENT_THEORY",
-                     "EPHEMERIS_TYPE"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(OmmKeyword::kCount)> kKeywordNames =
+    {"NORAD_CAT_ID",  "EPOCH",           "MEAN_MOTION",       "ECCENTRICITY",
+     "INCLINATION",   "RA_OF_ASC_NODE",  "ARG_OF_PERICENTER", "MEAN_ANOMALY",
+     "BSTAR",         "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT",  "MEAN_ELEMENT_THEORY",
+     "EPHEMERIS_TYPE"};
 
 // OMM catalogue numbers have up to nine digits (they fit in 32 bits).
 constexpr std::size_t kMaxCatalogueDigits = 9;
@@ -37,8 +37,8 @@ constexpr int kEccentricityDigits = 7;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' ||
-                           text.front() == '\r' || text.front() == '\n')) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' ||
+                           text.front() == '\n')) {
     text.remove_prefix(1);
   }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
@@ -262,7 +262,8 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
     if (!IsDigit(c)) id_ok = false;
     if (id_ok) number = number * 10 + (c - '0');
   }
-  if (!id_ok) return skipped(OmmKeyword::kNoradCatId, " " + Quoted(*id) + " is not a catalogue number");
+  if (!id_ok)
+    return skipped(OmmKeyword::kNoradCatId, " " + Quoted(*id) + " is not a catalogue number");
   who += " (catalogue number " + std::to_string(number) + ")";
   fields = ElementFields{};
   fields.satellite_number = number;
@@ -292,9 +293,9 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
 
   // The numeric keywords in the order of the two-line fields.
   static constexpr OmmKeyword kNumeric[] = {
-      OmmKeyword::kMeanMotionDot, OmmKeyword::kMeanMotionDdot, OmmKeyword::kBstar,
-      OmmKeyword::kInclination,   OmmKeyword::kRaOfAscNode,    OmmKeyword::kEccentricity,
-      OmmKeyword::kArgOfPericenter, OmmKeyword::kMeanAnomaly,  OmmKeyword::kMeanMotion};
+      OmmKeyword::kMeanMotionDot,   OmmKeyword::kMeanMotionDdot, OmmKeyword::kBstar,
+      OmmKeyword::kInclination,     OmmKeyword::kRaOfAscNode,    OmmKeyword::kEccentricity,
+      OmmKeyword::kArgOfPericenter, OmmKeyword::kMeanAnomaly,    OmmKeyword::kMeanMotion};
   for (const OmmKeyword keyword : kNumeric) {
     const auto text_value = value(keyword);
     if (!text_value) return skipped(keyword, " is missing");

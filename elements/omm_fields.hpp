@@ -40,8 +40,7 @@ enum class OmmKeyword : std::size_t {
 // The texts of the keywords one set gives; a keyword absent (or null in
 // JSON, or an empty CSV field) has no text.
 struct OmmText {
-  std::array<std::optional<std::string_view>, static_cast<std::size_t>(OmmKeyword::kCount)>
-      values;
+  std::array<std::optional<std::string_view>, static_cast<std::size_t>(OmmKeyword::kCount)> values;
 };
 
 // OmmKeywordFor

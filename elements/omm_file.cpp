@@ -1,9 +1,10 @@
 #include "elements/omm_file.hpp"
 
+#include <simdjson.h>
+
 #include <cstddef>
 #include <optional>
 #include <pugixml.hpp>
-#include <simdjson.h>
 
 #include "elements/omm_fields.hpp"
 
@@ -190,9 +191,8 @@ void ReadXmlOmm(const pugi::xml_node& omm, OmmFile& file) {
 
 void ReadXml(std::string& text, OmmFile& file) {
   pugi::xml_document document;
-  const pugi::xml_parse_result result =
-      document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default,
-                                   pugi::encoding_utf8);
+  const pugi::xml_parse_result result = document.load_buffer_inplace(
+      text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!result) {
     file.damage = std::string("XML error at byte ") + std::to_string(result.offset + 1) + ": " +
                   result.description();
@@ -317,14 +317,15 @@ ElementFileFormat DetectElementFileFormat(std::string_view start) {
   // block (a keyword in quotes, an <omm> element), so that stray bytes that
   // happen to begin with a bracket are still read as lines.
   if (text.front() == '[' || text.front() == '{') {
-    for (const std::string_view key : {"\"NORAD_CAT_ID\"", "\"EPOCH\"", "\"MEAN_MOTION\"",
-                                       "\"CCSDS_OMM_VERS\""}) {
+    for (const std::string_view key :
+         {"\"NORAD_CAT_ID\"", "\"EPOCH\"", "\"MEAN_MOTION\"", "\"CCSDS_OMM_VERS\""}) {
       if (text.find(key) != std::string_view::npos) return ElementFileFormat::kOmmJson;
     }
     return ElementFileFormat::kTwoLine;
   }
   if (text.front() == '<') {
-    if (text.find("<omm") != std::string_view::npos || text.find(":omm") != std::string_view::npos) {
+    if (text.find("<omm") != std::string_view::npos ||
+        text.find(":omm") != std::string_view::npos) {
       return ElementFileFormat::kOmmXml;
     }
     return ElementFileFormat::kTwoLine;
@@ -351,7 +352,8 @@ ElementFileFormat DetectElementFileFormat(std::string_view start) {
 OmmFile ReadOmmFile(ElementFileFormat format, std::string& text) {
   const std::size_t end = text.find(kCtrlZ);
   if (end != std::string::npos) text.resize(end);
-  const std::size_t mark = WithoutByteOrderMark(text).size() < text.size() ? kByteOrderMark.size() : 0;
+  const std::size_t mark =
+      WithoutByteOrderMark(text).size() < text.size() ? kByteOrderMark.size() : 0;
   OmmFile file;
   switch (format) {
     case ElementFileFormat::kOmmJson:

@@ -58,8 +58,7 @@ long double AskStep(ConsoleInput& console) {
 }  // namespace
 
 void AskRunWindow(ConsoleInput& console, char time_input, long double epoch_julian_date,
-                  long double& window_start, long double& window_stop,
-                  long double& window_step) {
+                  long double& window_start, long double& window_stop, long double& window_step) {
   switch (time_input) {
     case 'e': {
       Prompt(console, "input start y m d h m s ");
@@ -90,8 +89,7 @@ void AskRunWindow(ConsoleInput& console, char time_input, long double epoch_juli
       window_step = ReadReal(console, "time step");
       DiscardRestOfLine(console);
       return;
-    default:
-      return;  // no dialogue: the window stays as it was
+    default: return;  // no dialogue: the window stays as it was
   }
 }
 

@@ -22,8 +22,7 @@ constexpr long double kCatalogueStep = 10.0L;
 // Notes:    answers that are not numbers raise run-time error 106, input that
 //           has ended 100 (see text/console_input.hpp).
 void AskRunWindow(ConsoleInput& console, char time_input, long double epoch_julian_date,
-                  long double& window_start, long double& window_stop,
-                  long double& window_step);
+                  long double& window_start, long double& window_stop, long double& window_step);
 
 // SetCatalogueWindow
 // Returned: the fixed catalogue window.

@@ -3,10 +3,9 @@
 //
 //   propagate                      a built-in set (a polar satellite)
 //   propagate 'LINE 1' 'LINE 2'    the set given
-#include <sgp4ephem/sgp4ephem.hpp>
-
 #include <cstdio>
 #include <iostream>
+#include <sgp4ephem/sgp4ephem.hpp>
 
 int main(int argc, char** argv) {
   const char* line1 = "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991";
@@ -28,8 +27,8 @@ int main(int argc, char** argv) {
                                  sgp4ephem::Mode::Improved);
 
   std::printf("satellite %d\n", read.element_set->catalogue_number);
-  std::printf("%10s %14s %14s %14s %12s %12s %12s\n", "minutes", "x km", "y km", "z km",
-              "vx km/s", "vy km/s", "vz km/s");
+  std::printf("%10s %14s %14s %14s %12s %12s %12s\n", "minutes", "x km", "y km", "z km", "vx km/s",
+              "vy km/s", "vz km/s");
   for (int minutes = 0; minutes <= 1440; minutes += 120) {
     const sgp4ephem::State s = satellite.Propagate(minutes);
     if (s.error != sgp4ephem::StepError::None) {
@@ -37,9 +36,8 @@ int main(int argc, char** argv) {
                   sgp4ephem::Describe(s.error));
       break;
     }
-    std::printf("%10.1Lf %14.6Lf %14.6Lf %14.6Lf %12.8Lf %12.8Lf %12.8Lf\n",
-                s.minutes_since_epoch, s.position.x, s.position.y, s.position.z,
-                s.velocity.x, s.velocity.y, s.velocity.z);
+    std::printf("%10.1Lf %14.6Lf %14.6Lf %14.6Lf %12.8Lf %12.8Lf %12.8Lf\n", s.minutes_since_epoch,
+                s.position.x, s.position.y, s.position.z, s.velocity.x, s.velocity.y, s.velocity.z);
   }
   return 0;
 }

@@ -56,10 +56,8 @@ void CheckState(long double t, const SatelliteRecord& rec, const Vector3& positi
     case 2:
     case 3:
     case 4:
-    case 6:
-      break;
-    default:
-      Fail("unknown error code", t, rec.error_code);
+    case 6: break;
+    default: Fail("unknown error code", t, rec.error_code);
   }
   CheckFinite("position x", t, position.x);
   CheckFinite("position y", t, position.y);
@@ -76,8 +74,9 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
                    const Vector3& position, const Vector3& velocity) {
   long double p, a, ecc, incl, node, arg_perigee, true_anomaly, mean_anomaly, arg_latitude,
       true_longitude, lon_perigee;
-  sgp4ephem::detail::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee, true_anomaly,
-                        mean_anomaly, arg_latitude, true_longitude, lon_perigee);
+  sgp4ephem::detail::StateToElements(position, velocity, mu, p, a, ecc, incl, node, arg_perigee,
+                                     true_anomaly, mean_anomaly, arg_latitude, true_longitude,
+                                     lon_perigee);
   CheckFinite("semi-major axis", t, a);
   CheckFinite("eccentricity", t, ecc);
   CheckFinite("inclination", t, incl);
@@ -88,8 +87,8 @@ void CheckStepLine(long double t, long double mu, const SatelliteRecord& rec,
 
   std::int16_t year, month, day, hour, minute;
   long double seconds;
-  sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / kMinutesPerDay, year, month, day, hour,
-                             minute, seconds);
+  sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / kMinutesPerDay, year, month,
+                                          day, hour, minute, seconds);
   CheckFinite("seconds", t, seconds);
 }
 
@@ -123,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.size() > 1 && options[1] == 'a') obsmode = 'a';
 
   long double minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2;
-  sgp4ephem::detail::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
+  sgp4ephem::detail::GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4,
+                                         j3_over_j2);
 
   std::ostringstream console_text;
   std::ostream& previous = sgp4ephem::detail::SetConsoleStream(console_text);
@@ -136,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view second = line2.substr(0, sgp4ephem::detail::kElementLineLength);
   SatelliteRecord rec;
   long double start = kWindowStart, stop = kWindowStop, step = kWindowStep;
-  sgp4ephem::detail::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec, console);
+  sgp4ephem::detail::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec,
+                                    console);
 
   // The epoch dates every step line.
   CheckFinite("epoch Julian date", 0.0L, rec.epoch_julian_date);

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("epoch day outside its year");
     }
     sgp4ephem::detail::SatelliteRecord rec;
-    sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(sgp4ephem::detail::GravityModel::Wgs72), set.fields, rec);
+    sgp4ephem::detail::FieldsToRecord(
+        sgp4ephem::detail::MinutesPerUnit(sgp4ephem::detail::GravityModel::Wgs72), set.fields, rec);
     if (!std::isfinite(rec.epoch_julian_date)) Fail("epoch Julian date not finite");
   }
   sgp4ephem::detail::SetConsoleStream(previous);

@@ -4,6 +4,8 @@
 
 namespace sgp4ephem {
 
-std::ostream& SetConsoleStream(std::ostream& stream) { return sgp4ephem::detail::SetConsoleStream(stream); }
+std::ostream& SetConsoleStream(std::ostream& stream) {
+  return sgp4ephem::detail::SetConsoleStream(stream);
+}
 
 }  // namespace sgp4ephem

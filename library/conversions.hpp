@@ -14,12 +14,9 @@ namespace sgp4ephem {
 // ModelOf: the model's gravity set for a public one.
 inline sgp4ephem::detail::GravityModel ModelOf(Gravity gravity) {
   switch (gravity) {
-    case Gravity::Wgs72Old:
-      return sgp4ephem::detail::GravityModel::Wgs72Old;
-    case Gravity::Wgs72:
-      return sgp4ephem::detail::GravityModel::Wgs72;
-    case Gravity::Wgs84:
-      return sgp4ephem::detail::GravityModel::Wgs84;
+    case Gravity::Wgs72Old: return sgp4ephem::detail::GravityModel::Wgs72Old;
+    case Gravity::Wgs72: return sgp4ephem::detail::GravityModel::Wgs72;
+    case Gravity::Wgs84: return sgp4ephem::detail::GravityModel::Wgs84;
   }
   // An enum value outside the three: the model reports it as an unknown
   // gravity option on the console.
@@ -29,7 +26,9 @@ inline sgp4ephem::detail::GravityModel ModelOf(Gravity gravity) {
 // ObsmodeOf: the model's mode character.
 inline char ObsmodeOf(Mode mode) { return mode == Mode::Afspc ? 'a' : 'i'; }
 
-inline sgp4ephem::detail::Vector3 ToModel(const Vector& v) { return sgp4ephem::detail::Vector3{v.x, v.y, v.z, 0.0L}; }
+inline sgp4ephem::detail::Vector3 ToModel(const Vector& v) {
+  return sgp4ephem::detail::Vector3{v.x, v.y, v.z, 0.0L};
+}
 inline Vector FromModel(const sgp4ephem::detail::Vector3& v) { return Vector{v.x, v.y, v.z}; }
 
 // SourceOf / FieldsOf: an element set's values between the reader's form

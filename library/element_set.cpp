@@ -67,7 +67,8 @@ std::string_view RawField(std::string_view line, const FieldColumns& columns) {
 // integer (IntegerField reads it as 0), yet CatalogueNumberField gives its
 // value, which is at least 100000; any other malformed field reads as 0.
 bool IsAlpha5(std::string_view line1) {
-  return sgp4ephem::detail::IntegerField(line1, 2, 6) == 0 && sgp4ephem::detail::CatalogueNumberField(line1) != 0;
+  return sgp4ephem::detail::IntegerField(line1, 2, 6) == 0 &&
+         sgp4ephem::detail::CatalogueNumberField(line1) != 0;
 }
 
 // FieldStatus: whether the field reads as a number, by the reader's rule:
@@ -82,7 +83,8 @@ sgp4ephem::detail::ParseStatus FieldStatus(std::string_view raw, FieldKind kind)
   return sgp4ephem::detail::ParseDecimalReal(raw, value);
 }
 
-ReadError FieldError(const FieldColumns& columns, std::string_view raw, sgp4ephem::detail::ParseStatus status) {
+ReadError FieldError(const FieldColumns& columns, std::string_view raw,
+                     sgp4ephem::detail::ParseStatus status) {
   ReadError error;
   error.line = columns.line;
   error.first_column = static_cast<int>(columns.first_column);
@@ -123,8 +125,10 @@ void DisplayValues(const sgp4ephem::detail::ElementFields& fields, ElementSet& s
   set.epoch_day = fields.epoch_day;
   std::int16_t month = 0, day = 0, hour = 0, minute = 0;
   long double seconds = 0.0L;
-  sgp4ephem::detail::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute, seconds);
-  sgp4ephem::detail::JulianDate(fields.full_year, month, day, hour, minute, seconds, set.epoch_julian_date);
+  sgp4ephem::detail::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute,
+                                     seconds);
+  sgp4ephem::detail::JulianDate(fields.full_year, month, day, hour, minute, seconds,
+                                set.epoch_julian_date);
 
   set.mean_motion_dot = fields.mean_motion_dot;
   set.mean_motion_ddot = fields.ddot_mantissa / kImpliedMantissaScale *
@@ -158,8 +162,7 @@ std::string_view OmmValue(std::string_view value) {
 
 // OmmError: the error for a record the OMM reader refuses, from its report
 // "OMM set 1[ (catalogue number N)]: KEYWORD why, set skipped".
-ReadError OmmError(const std::string& report,
-                   const std::map<std::string, std::string>& keywords) {
+ReadError OmmError(const std::string& report, const std::map<std::string, std::string>& keywords) {
   ReadError error;
   std::string_view rest = report;
   const std::size_t colon = rest.find(": ");
@@ -210,7 +213,8 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
 
 ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords) {
   sgp4ephem::detail::OmmText text;
-  for (const auto& [name, value] : keywords) sgp4ephem::detail::SetOmmValue(text, name, OmmValue(value));
+  for (const auto& [name, value] : keywords)
+    sgp4ephem::detail::SetOmmValue(text, name, OmmValue(value));
   ReadResult result;
   sgp4ephem::detail::ElementFields fields;
   if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {

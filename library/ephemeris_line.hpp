@@ -111,8 +111,7 @@ inline char* PutStepLine(char* out, const long double& time, const Vector3& posi
   using namespace ephemeris_line;
   out = PutState(out, time, position, velocity);
   out += AppendFixedStored(out, &elements.semi_major_axis, kAxisWidth, kAxisDecimals);
-  out += AppendFixedStored(out, &elements.eccentricity, kEccentricityWidth,
-                           kEccentricityDecimals);
+  out += AppendFixedStored(out, &elements.eccentricity, kEccentricityWidth, kEccentricityDecimals);
   out = PutAngle(out, elements.inclination);
   out = PutAngle(out, elements.ascending_node);
   out = PutAngle(out, elements.argument_of_perigee);

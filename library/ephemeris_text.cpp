@@ -22,7 +22,8 @@ std::string LineText(Put put) {
 }  // namespace
 
 std::string SatelliteLine(std::int32_t catalogue_number) {
-  return LineText([&](char* out) { return sgp4ephem::detail::PutSatelliteLine(out, catalogue_number); });
+  return LineText(
+      [&](char* out) { return sgp4ephem::detail::PutSatelliteLine(out, catalogue_number); });
 }
 
 std::string EpochLine(const State& state) {
@@ -37,14 +38,15 @@ std::string StepLine(const State& state, const ClassicalElements& elements,
                      const CalendarTime& calendar) {
   const sgp4ephem::detail::Vector3 position = ToModel(state.position);
   const sgp4ephem::detail::Vector3 velocity = ToModel(state.velocity);
-  const sgp4ephem::detail::StepElements shown{elements.semi_major_axis, elements.eccentricity,
-                                 elements.inclination,     elements.ascending_node,
-                                 elements.argument_of_perigee, elements.true_anomaly,
-                                 elements.mean_anomaly};
+  const sgp4ephem::detail::StepElements shown{elements.semi_major_axis,     elements.eccentricity,
+                                              elements.inclination,         elements.ascending_node,
+                                              elements.argument_of_perigee, elements.true_anomaly,
+                                              elements.mean_anomaly};
   const sgp4ephem::detail::StepCalendar date{calendar.year, calendar.month,  calendar.day,
-                                calendar.hour, calendar.minute, calendar.seconds};
+                                             calendar.hour, calendar.minute, calendar.seconds};
   return LineText([&](char* out) {
-    return sgp4ephem::detail::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown, date);
+    return sgp4ephem::detail::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown,
+                                          date);
   });
 }
 

@@ -21,11 +21,12 @@ constexpr long double kMinutesPerDay = 1440.0L;
 //           thread's console.
 void InitRecord(const ElementSet& set, sgp4ephem::detail::GravityModel model, char obsmode,
                 sgp4ephem::detail::SatelliteRecord& rec) {
-  sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source), rec);
-  sgp4ephem::detail::InitPropagator(model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950,
-                       rec.drag_term, rec.eccentricity, rec.argument_of_perigee,
-                       rec.inclination, rec.mean_anomaly, rec.mean_motion, rec.ascending_node,
-                       rec);
+  sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source),
+                                    rec);
+  sgp4ephem::detail::InitPropagator(
+      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec.drag_term,
+      rec.eccentricity, rec.argument_of_perigee, rec.inclination, rec.mean_anomaly, rec.mean_motion,
+      rec.ascending_node, rec);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ Satellite& Satellite::operator=(Satellite&& other) noexcept = default;
 State Satellite::Propagate(long double minutes_since_epoch) {
   Impl& s = *impl_;
   sgp4ephem::detail::Propagate(ModelOf(s.gravity), ObsmodeOf(s.mode), s.rec, minutes_since_epoch,
-                  s.position, s.velocity);
+                               s.position, s.velocity);
   State state;
   state.minutes_since_epoch = minutes_since_epoch;
   state.julian_date = s.rec.epoch_julian_date + minutes_since_epoch / kMinutesPerDay;

@@ -51,8 +51,8 @@ struct BodyOrbit {
 // Returned: the body's k-coefficients and w-weights.
 BodyCoefficients BodyCoefficientsFor(const BodyOrbit& body, long double sin_incl,
                                      long double cos_incl, long double sin_perigee,
-                                     long double cos_perigee, long double ecc,
-                                     long double ecc_sq, long double beta_sq, long double beta,
+                                     long double cos_perigee, long double ecc, long double ecc_sq,
+                                     long double beta_sq, long double beta,
                                      long double inv_mean_motion) {
   const long double cg = body.cos_g, sg = body.sin_g, ci = body.cos_i, si = body.sin_i;
   const long double ch = body.cos_h, sh = body.sin_h;
@@ -110,8 +110,8 @@ BodyCoefficients BodyCoefficientsFor(const BodyOrbit& body, long double sin_incl
 // inclination, mean longitude, argument of perigee and node (F2, F3 and,
 // where present, sin f coefficients).
 struct BodyPeriodics {
-  long double ecc_2, ecc_3, incl_2, incl_3, long_2, long_3, long_4, perigee_2, perigee_3,
-      perigee_4, node_2, node_3;
+  long double ecc_2, ecc_3, incl_2, incl_3, long_2, long_3, long_4, perigee_2, perigee_3, perigee_4,
+      node_2, node_3;
 };
 
 // PeriodicsFor
@@ -138,26 +138,22 @@ BodyPeriodics PeriodicsFor(const BodyCoefficients& c, long double ecc_sq,
 
 }  // namespace
 
-void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
-                     long double argument_of_perigee, long double ds_time_offset,
-                     long double inclination, long double ascending_node,
-                     long double mean_motion, DeepSpaceWorking& work,
-                     long double& moon_ecc_coef_3, long double& moon_ecc_coef_2,
-                     long double& periodic_ecc_epoch, long double& periodic_perigee_epoch,
-                     long double& periodic_node_epoch, long double& periodic_incl_epoch,
-                     long double& periodic_long_epoch, long double& sun_ecc_coef_2,
-                     long double& sun_ecc_coef_3, long double& sun_perigee_coef_2,
-                     long double& sun_perigee_coef_3, long double& sun_perigee_coef_4,
-                     long double& sun_node_coef_2, long double& sun_node_coef_3,
-                     long double& sun_incl_coef_2, long double& sun_incl_coef_3,
-                     long double& sun_long_coef_2, long double& sun_long_coef_3,
-                     long double& sun_long_coef_4, long double& moon_perigee_coef_2,
-                     long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
-                     long double& moon_node_coef_2, long double& moon_node_coef_3,
-                     long double& moon_incl_coef_2, long double& moon_incl_coef_3,
-                     long double& moon_long_coef_2, long double& moon_long_coef_3,
-                     long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
-                     long double& sun_mean_anomaly_epoch) {
+void DeepSpaceCommon(
+    long double epoch_since_1950, long double eccentricity, long double argument_of_perigee,
+    long double ds_time_offset, long double inclination, long double ascending_node,
+    long double mean_motion, DeepSpaceWorking& work, long double& moon_ecc_coef_3,
+    long double& moon_ecc_coef_2, long double& periodic_ecc_epoch,
+    long double& periodic_perigee_epoch, long double& periodic_node_epoch,
+    long double& periodic_incl_epoch, long double& periodic_long_epoch, long double& sun_ecc_coef_2,
+    long double& sun_ecc_coef_3, long double& sun_perigee_coef_2, long double& sun_perigee_coef_3,
+    long double& sun_perigee_coef_4, long double& sun_node_coef_2, long double& sun_node_coef_3,
+    long double& sun_incl_coef_2, long double& sun_incl_coef_3, long double& sun_long_coef_2,
+    long double& sun_long_coef_3, long double& sun_long_coef_4, long double& moon_perigee_coef_2,
+    long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
+    long double& moon_node_coef_2, long double& moon_node_coef_3, long double& moon_incl_coef_2,
+    long double& moon_incl_coef_3, long double& moon_long_coef_2, long double& moon_long_coef_3,
+    long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
+    long double& sun_mean_anomaly_epoch) {
   work.ds_mean_motion = mean_motion;
   work.ds_ecc = eccentricity;
   SineCosine(ascending_node, work.ds_sin_node, work.ds_cos_node);
@@ -196,7 +192,7 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
 
   const long double inv_mean_motion = 1.0L / work.ds_mean_motion;
   const long double sin_node = work.ds_sin_node, cos_node = work.ds_cos_node;
-  const BodyOrbit sun_orbit{kCosSunPerigee, kSinSunPerigee, kCosObliquity, kSinObliquity,
+  const BodyOrbit sun_orbit{kCosSunPerigee, kSinSunPerigee, kCosObliquity,     kSinObliquity,
                             cos_node,       sin_node,       kSolarPerturbation};
   const BodyOrbit moon_orbit{cos_g_m,
                              sin_g_m,
@@ -205,9 +201,9 @@ void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
                              cos_h_m * cos_node + sin_h_m * sin_node,
                              sin_node * cos_h_m - cos_node * sin_h_m,
                              kLunarPerturbation};
-  work.sun = BodyCoefficientsFor(sun_orbit, work.ds_sin_incl, work.ds_cos_incl,
-                                 work.ds_sin_perigee, work.ds_cos_perigee, work.ds_ecc,
-                                 work.ds_ecc_sq, beta_sq, work.ds_beta, inv_mean_motion);
+  work.sun = BodyCoefficientsFor(sun_orbit, work.ds_sin_incl, work.ds_cos_incl, work.ds_sin_perigee,
+                                 work.ds_cos_perigee, work.ds_ecc, work.ds_ecc_sq, beta_sq,
+                                 work.ds_beta, inv_mean_motion);
   work.moon = BodyCoefficientsFor(moon_orbit, work.ds_sin_incl, work.ds_cos_incl,
                                   work.ds_sin_perigee, work.ds_cos_perigee, work.ds_ecc,
                                   work.ds_ecc_sq, beta_sq, work.ds_beta, inv_mean_motion);

@@ -38,25 +38,21 @@ struct DeepSpaceWorking {
 //           sin f coefficients of each element), the five epoch periodic
 //           values (always 0), the Moon's and Sun's mean anomalies at epoch
 //           (rad, sign kept by RealMod), and the working values in work.
-void DeepSpaceCommon(long double epoch_since_1950, long double eccentricity,
-                     long double argument_of_perigee, long double ds_time_offset,
-                     long double inclination, long double ascending_node,
-                     long double mean_motion, DeepSpaceWorking& work,
-                     long double& moon_ecc_coef_3, long double& moon_ecc_coef_2,
-                     long double& periodic_ecc_epoch, long double& periodic_perigee_epoch,
-                     long double& periodic_node_epoch, long double& periodic_incl_epoch,
-                     long double& periodic_long_epoch, long double& sun_ecc_coef_2,
-                     long double& sun_ecc_coef_3, long double& sun_perigee_coef_2,
-                     long double& sun_perigee_coef_3, long double& sun_perigee_coef_4,
-                     long double& sun_node_coef_2, long double& sun_node_coef_3,
-                     long double& sun_incl_coef_2, long double& sun_incl_coef_3,
-                     long double& sun_long_coef_2, long double& sun_long_coef_3,
-                     long double& sun_long_coef_4, long double& moon_perigee_coef_2,
-                     long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
-                     long double& moon_node_coef_2, long double& moon_node_coef_3,
-                     long double& moon_incl_coef_2, long double& moon_incl_coef_3,
-                     long double& moon_long_coef_2, long double& moon_long_coef_3,
-                     long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
-                     long double& sun_mean_anomaly_epoch);
+void DeepSpaceCommon(
+    long double epoch_since_1950, long double eccentricity, long double argument_of_perigee,
+    long double ds_time_offset, long double inclination, long double ascending_node,
+    long double mean_motion, DeepSpaceWorking& work, long double& moon_ecc_coef_3,
+    long double& moon_ecc_coef_2, long double& periodic_ecc_epoch,
+    long double& periodic_perigee_epoch, long double& periodic_node_epoch,
+    long double& periodic_incl_epoch, long double& periodic_long_epoch, long double& sun_ecc_coef_2,
+    long double& sun_ecc_coef_3, long double& sun_perigee_coef_2, long double& sun_perigee_coef_3,
+    long double& sun_perigee_coef_4, long double& sun_node_coef_2, long double& sun_node_coef_3,
+    long double& sun_incl_coef_2, long double& sun_incl_coef_3, long double& sun_long_coef_2,
+    long double& sun_long_coef_3, long double& sun_long_coef_4, long double& moon_perigee_coef_2,
+    long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
+    long double& moon_node_coef_2, long double& moon_node_coef_3, long double& moon_incl_coef_2,
+    long double& moon_incl_coef_3, long double& moon_long_coef_2, long double& moon_long_coef_3,
+    long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
+    long double& sun_mean_anomaly_epoch);
 
 }  // namespace sgp4ephem::detail

@@ -31,8 +31,7 @@ constexpr long double kHalfStepSquared = 259200.0L;
 // them took about 3% of a resonant step.
 struct ResonanceTerms {
   std::int16_t kind;
-  const long double &c2201, &c2211, &c3210, &c3222, &c4410, &c4422, &c5220, &c5232, &c5421,
-      &c5433;
+  const long double &c2201, &c2211, &c3210, &c3222, &c4410, &c4422, &c5220, &c5232, &c5421, &c5433;
   const long double &sync1, &sync2, &sync3;
   const long double &argument_of_perigee, &perigee_rate, &freq_factor;
 };
@@ -46,8 +45,7 @@ struct ResonanceRates {
 // RatesAt
 // Given:    terms; lon (rad) and nu (rad/min), the state at time (minutes).
 // Returned: the rates of the resonance terms there.
-ResonanceRates RatesAt(const ResonanceTerms& c, long double lon, long double nu,
-                       long double time) {
+ResonanceRates RatesAt(const ResonanceTerms& c, long double lon, long double nu, long double time) {
   ResonanceRates r;
   if (c.kind != 2) {
     long double s1, c1, s2, c2, s3, c3;
@@ -138,11 +136,11 @@ void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2
   // Greenwich sidereal angle at tc: only the resonance terms need it.
   const long double theta = RealMod(sidereal_time_epoch + tc * kEarthRotationRate, kTwoPi);
 
-  const ResonanceTerms terms{resonance_kind,   res_coef_2201, res_coef_2211, res_coef_3210,
-                             res_coef_3222,    res_coef_4410, res_coef_4422, res_coef_5220,
-                             res_coef_5232,    res_coef_5421, res_coef_5433, sync_coef_1,
-                             sync_coef_2,      sync_coef_3,   argument_of_perigee,
-                             perigee_rate,     res_freq_factor};
+  const ResonanceTerms terms{resonance_kind, res_coef_2201, res_coef_2211,       res_coef_3210,
+                             res_coef_3222,  res_coef_4410, res_coef_4422,       res_coef_5220,
+                             res_coef_5232,  res_coef_5421, res_coef_5433,       sync_coef_1,
+                             sync_coef_2,    sync_coef_3,   argument_of_perigee, perigee_rate,
+                             res_freq_factor};
   const long double step = t > 0.0L ? kResonanceStep : -kResonanceStep;
   ResonanceRates rates;
   long double remainder;
@@ -177,8 +175,7 @@ void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2
     for (;;) {
       rates = RatesAt(terms, res_int_longitude, res_int_mean_motion, res_int_time);
       if (!(std::fabs(t - res_int_time) >= kResonanceStep)) break;
-      const ResonanceState next =
-          StepFrom({res_int_longitude, res_int_mean_motion}, rates, step);
+      const ResonanceState next = StepFrom({res_int_longitude, res_int_mean_motion}, rates, step);
       res_int_longitude = next.longitude;
       res_int_mean_motion = next.mean_motion;
       res_int_time = res_int_time + step;
@@ -187,10 +184,9 @@ void DeepSpaceSecular(std::int16_t resonance_kind, const long double& res_coef_2
   }
 
   // Second-order Taylor step over the remainder from the stored state.
-  n = res_int_mean_motion + rates.dot_n * remainder +
-      rates.ddot_n * remainder * remainder * 0.5L;
-  const long double lon_t = res_int_longitude + rates.dot_lon * remainder +
-                            rates.dot_n * remainder * remainder * 0.5L;
+  n = res_int_mean_motion + rates.dot_n * remainder + rates.ddot_n * remainder * remainder * 0.5L;
+  const long double lon_t =
+      res_int_longitude + rates.dot_lon * remainder + rates.dot_n * remainder * remainder * 0.5L;
   if (resonance_kind == 1) {
     mean_anomaly = lon_t - node - perigee + theta;
   } else {

@@ -33,10 +33,9 @@ void ReportUnknownGravityModel();
 // Notes:    for a model value outside the three writes "unknown gravity
 //           option " and leaves every output as it was. Inline, so that a
 //           caller pays only for the constants it uses.
-inline void GetGravityConstants(GravityModel model, long double& minutes_per_unit,
-                                long double& mu, long double& earth_radius, long double& ke,
-                                long double& j2, long double& j3, long double& j4,
-                                long double& j3_over_j2) {
+inline void GetGravityConstants(GravityModel model, long double& minutes_per_unit, long double& mu,
+                                long double& earth_radius, long double& ke, long double& j2,
+                                long double& j3, long double& j4, long double& j3_over_j2) {
   const auto index = static_cast<std::size_t>(model);
   // Three sets: Wgs72Old, Wgs72, Wgs84.
   if (index > 2) {

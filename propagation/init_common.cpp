@@ -35,8 +35,8 @@ constexpr long double kSecondsPerDegree = 240.0L;
 
 long double GreenwichSiderealTime(long double julian_date) {
   const long double t = (julian_date - kJ2000) / kDaysPerCentury;
-  const long double seconds = ((kGmstCubic * t * t * t + kGmstQuadratic * t * t) + kGmstLinear * t) +
-                              kGmstConstant;
+  const long double seconds =
+      ((kGmstCubic * t * t * t + kGmstQuadratic * t * t) + kGmstLinear * t) + kGmstConstant;
   long double theta = RealMod(seconds * kDegToRad / kSecondsPerDegree, kTwoPi);
   if (theta < 0.0L) theta += kTwoPi;
   return theta;
@@ -44,8 +44,8 @@ long double GreenwichSiderealTime(long double julian_date) {
 
 void InitCommon(GravityModel model, char obsmode, long double eccentricity,
                 long double epoch_since_1950, long double inclination, long double& mean_motion,
-                char& method, long double& three_cos_sq_minus_one,
-                long double& sidereal_time_epoch, CommonInitValues& common) {
+                char& method, long double& three_cos_sq_minus_one, long double& sidereal_time_epoch,
+                CommonInitValues& common) {
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);

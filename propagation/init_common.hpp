@@ -15,7 +15,7 @@ struct CommonInitValues {
   long double cos_sq_incl = 0.0L;
   long double ecc_sq = 0.0L;
   long double one_minus_ecc_sq = 0.0L;
-  long double semi_latus_sq = 0.0L;  // p^2 with p = a''(1 - e^2), Earth radii^2
+  long double semi_latus_sq = 0.0L;   // p^2 with p = a''(1 - e^2), Earth radii^2
   long double perigee_radius = 0.0L;  // a''(1 - e), Earth radii from the centre
   long double sqrt_one_minus_ecc_sq = 0.0L;
   long double sin_incl = 0.0L;
@@ -35,8 +35,8 @@ struct CommonInitValues {
 //           propagation step reports them through its error code.
 void InitCommon(GravityModel model, char obsmode, long double eccentricity,
                 long double epoch_since_1950, long double inclination, long double& mean_motion,
-                char& method, long double& three_cos_sq_minus_one,
-                long double& sidereal_time_epoch, CommonInitValues& common);
+                char& method, long double& three_cos_sq_minus_one, long double& sidereal_time_epoch,
+                CommonInitValues& common);
 
 // GreenwichSiderealTime
 // Given:    julian_date, days (UT1).

@@ -38,8 +38,8 @@ constexpr long double kOneFifth = 0.200000000000000000002710505431L;
 // Given:    rec; the seven mean elements to store.
 // Returned: rec with every derived field of a previous element set cleared.
 void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccentricity,
-                 long double argument_of_perigee, long double inclination,
-                 long double mean_anomaly, long double mean_motion, long double ascending_node) {
+                 long double argument_of_perigee, long double inclination, long double mean_anomaly,
+                 long double mean_motion, long double ascending_node) {
   rec.error_code = kStepOk;
   rec.method = 'n';
   rec.drag_term = drag_term;
@@ -146,19 +146,17 @@ void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccent
 void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_1950,
                    SatelliteRecord& rec, long double ecc_sq, long double perigee_node_rate) {
   DeepSpaceWorking work;
-  DeepSpaceCommon(epoch_since_1950, rec.eccentricity, rec.argument_of_perigee, 0.0L,
-                  rec.inclination, rec.ascending_node, rec.mean_motion, work,
-                  rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
-                  rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
-                  rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3,
-                  rec.sun_perigee_coef_2, rec.sun_perigee_coef_3, rec.sun_perigee_coef_4,
-                  rec.sun_node_coef_2, rec.sun_node_coef_3, rec.sun_incl_coef_2,
-                  rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
-                  rec.sun_long_coef_4, rec.moon_perigee_coef_2, rec.moon_perigee_coef_3,
-                  rec.moon_perigee_coef_4, rec.moon_node_coef_2, rec.moon_node_coef_3,
-                  rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
-                  rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
-                  rec.sun_mean_anomaly_epoch);
+  DeepSpaceCommon(
+      epoch_since_1950, rec.eccentricity, rec.argument_of_perigee, 0.0L, rec.inclination,
+      rec.ascending_node, rec.mean_motion, work, rec.moon_ecc_coef_3, rec.moon_ecc_coef_2,
+      rec.periodic_ecc_epoch, rec.periodic_perigee_epoch, rec.periodic_node_epoch,
+      rec.periodic_incl_epoch, rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3,
+      rec.sun_perigee_coef_2, rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2,
+      rec.sun_node_coef_3, rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2,
+      rec.sun_long_coef_3, rec.sun_long_coef_4, rec.moon_perigee_coef_2, rec.moon_perigee_coef_3,
+      rec.moon_perigee_coef_4, rec.moon_node_coef_2, rec.moon_node_coef_3, rec.moon_incl_coef_2,
+      rec.moon_incl_coef_3, rec.moon_long_coef_2, rec.moon_long_coef_3, rec.moon_long_coef_4,
+      rec.moon_mean_anomaly_epoch, rec.sun_mean_anomaly_epoch);
 
   // With the flag 'y' this leaves the epoch elements as they are.
   ApplyLunarSolarPeriodics(rec, rec.init_flag, obsmode, rec.eccentricity, rec.inclination,
@@ -170,18 +168,16 @@ void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_195
   long double ds_mean_anomaly = 0.0L;
   long double ds_mean_motion_rate = 0.0L;
   DeepSpaceResonanceInit(
-      model, work.ds_cos_incl, work.ds_ecc_sq, rec.argument_of_perigee, work.moon,
-      work.ds_sin_incl, work.sun, rec.time_since_epoch, 0.0L, rec.sidereal_time_epoch,
-      rec.mean_anomaly, rec.mean_anomaly_rate, rec.mean_motion, rec.ascending_node,
-      rec.node_rate, perigee_node_rate, rec.eccentricity, ecc_sq, work.ds_ecc, ds_perigee,
-      ds_incl, ds_mean_anomaly, work.ds_mean_motion, ds_node, rec.resonance_kind,
-      rec.res_int_time, rec.res_coef_2201, rec.res_coef_2211, rec.res_coef_3210,
-      rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422, rec.res_coef_5220,
-      rec.res_coef_5232, rec.res_coef_5421, rec.res_coef_5433, rec.ds_ecc_rate,
+      model, work.ds_cos_incl, work.ds_ecc_sq, rec.argument_of_perigee, work.moon, work.ds_sin_incl,
+      work.sun, rec.time_since_epoch, 0.0L, rec.sidereal_time_epoch, rec.mean_anomaly,
+      rec.mean_anomaly_rate, rec.mean_motion, rec.ascending_node, rec.node_rate, perigee_node_rate,
+      rec.eccentricity, ecc_sq, work.ds_ecc, ds_perigee, ds_incl, ds_mean_anomaly,
+      work.ds_mean_motion, ds_node, rec.resonance_kind, rec.res_int_time, rec.res_coef_2201,
+      rec.res_coef_2211, rec.res_coef_3210, rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422,
+      rec.res_coef_5220, rec.res_coef_5232, rec.res_coef_5421, rec.res_coef_5433, rec.ds_ecc_rate,
       rec.ds_incl_rate, rec.ds_mean_anomaly_rate, ds_mean_motion_rate, rec.ds_node_rate,
-      rec.ds_perigee_rate, rec.sync_coef_1, rec.sync_coef_2, rec.sync_coef_3,
-      rec.res_freq_factor, rec.res_longitude_epoch, rec.res_int_longitude,
-      rec.res_int_mean_motion);
+      rec.ds_perigee_rate, rec.sync_coef_1, rec.sync_coef_2, rec.sync_coef_3, rec.res_freq_factor,
+      rec.res_longitude_epoch, rec.res_int_longitude, rec.res_int_mean_motion);
 }
 
 // HasEllipse
@@ -239,9 +235,8 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   }
 
   CommonInitValues common;
-  InitCommon(model, obsmode, rec.eccentricity, epoch_since_1950, rec.inclination,
-             rec.mean_motion, rec.method, rec.three_cos_sq_minus_one, rec.sidereal_time_epoch,
-             common);
+  InitCommon(model, obsmode, rec.eccentricity, epoch_since_1950, rec.inclination, rec.mean_motion,
+             rec.method, rec.three_cos_sq_minus_one, rec.sidereal_time_epoch, common);
 
   const long double e = rec.eccentricity;
   const long double n = rec.mean_motion;
@@ -286,15 +281,14 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
     long double c3 = 0.0L;
     if (e > kDragEccentricity) c3 = -2.0L * coef * xi * j3_over_j2 * n * sin_incl / e;
     rec.one_minus_cos_sq = 1.0L - cos_sq;
-    rec.drag_c4 =
-        2.0L * n * coef1 * ao * one_minus_ecc_sq *
-        (eta * (2.0L + 0.5L * eta_sq) + e * (0.5L + 2.0L * eta_sq) -
-         j2 * xi / (ao * psi_sq) *
-             (-3.0L * c41 * (1.0L - 2.0L * e_eta + eta_sq * (1.5L - 0.5L * e_eta)) +
-              0.75L * rec.one_minus_cos_sq * (2.0L * eta_sq - e_eta * (1.0L + eta_sq)) *
-                  Cosine(2.0L * rec.argument_of_perigee)));
-    rec.drag_c5 = 2.0L * coef1 * ao * one_minus_ecc_sq *
-                  (1.0L + 2.75L * (eta_sq + e_eta) + e_eta * eta_sq);
+    rec.drag_c4 = 2.0L * n * coef1 * ao * one_minus_ecc_sq *
+                  (eta * (2.0L + 0.5L * eta_sq) + e * (0.5L + 2.0L * eta_sq) -
+                   j2 * xi / (ao * psi_sq) *
+                       (-3.0L * c41 * (1.0L - 2.0L * e_eta + eta_sq * (1.5L - 0.5L * e_eta)) +
+                        0.75L * rec.one_minus_cos_sq * (2.0L * eta_sq - e_eta * (1.0L + eta_sq)) *
+                            Cosine(2.0L * rec.argument_of_perigee)));
+    rec.drag_c5 =
+        2.0L * coef1 * ao * one_minus_ecc_sq * (1.0L + 2.75L * (eta_sq + e_eta) + e_eta * eta_sq);
 
     const long double cos_4 = cos_sq * cos_sq;
     const long double t1 = 1.5L * j2 * inv_p_sq * n;

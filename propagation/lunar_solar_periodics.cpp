@@ -10,7 +10,7 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;   // rad/min
+constexpr long double kSolarMeanMotion = 1.19459e-5L;  // rad/min
 constexpr long double kSolarEccentricity = 0.01675L;
 constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
 constexpr long double kLunarEccentricity = 0.0549L;
@@ -80,16 +80,16 @@ void LunarSolarPeriodics(
   if (init_flag == 'y') return;
 
   const long double t = time_since_epoch;
-  const BodyTerms sun = BodyTermsAt(
-      sun_mean_anomaly_epoch, kSolarMeanMotion, kSolarEccentricity, t, sun_ecc_coef_2,
-      sun_ecc_coef_3, sun_incl_coef_2, sun_incl_coef_3, sun_long_coef_2, sun_long_coef_3,
-      sun_long_coef_4, sun_perigee_coef_2, sun_perigee_coef_3, sun_perigee_coef_4,
-      sun_node_coef_2, sun_node_coef_3);
-  const BodyTerms moon = BodyTermsAt(
-      moon_mean_anomaly_epoch, kLunarMeanMotion, kLunarEccentricity, t, moon_ecc_coef_2,
-      moon_ecc_coef_3, moon_incl_coef_2, moon_incl_coef_3, moon_long_coef_2, moon_long_coef_3,
-      moon_long_coef_4, moon_perigee_coef_2, moon_perigee_coef_3, moon_perigee_coef_4,
-      moon_node_coef_2, moon_node_coef_3);
+  const BodyTerms sun =
+      BodyTermsAt(sun_mean_anomaly_epoch, kSolarMeanMotion, kSolarEccentricity, t, sun_ecc_coef_2,
+                  sun_ecc_coef_3, sun_incl_coef_2, sun_incl_coef_3, sun_long_coef_2,
+                  sun_long_coef_3, sun_long_coef_4, sun_perigee_coef_2, sun_perigee_coef_3,
+                  sun_perigee_coef_4, sun_node_coef_2, sun_node_coef_3);
+  const BodyTerms moon =
+      BodyTermsAt(moon_mean_anomaly_epoch, kLunarMeanMotion, kLunarEccentricity, t, moon_ecc_coef_2,
+                  moon_ecc_coef_3, moon_incl_coef_2, moon_incl_coef_3, moon_long_coef_2,
+                  moon_long_coef_3, moon_long_coef_4, moon_perigee_coef_2, moon_perigee_coef_3,
+                  moon_perigee_coef_4, moon_node_coef_2, moon_node_coef_3);
 
   const long double p_e = sun.ecc + moon.ecc - periodic_ecc_epoch;
   const long double p_i = sun.incl + moon.incl - periodic_incl_epoch;
@@ -121,7 +121,8 @@ void LunarSolarPeriodics(
   const long double beta = sin_i * cos_node + (-p_h * sin_node + p_i * cos_i * cos_node);
   node = RealMod(node, kTwoPi);
   if (node < 0.0L && obsmode == 'a') node = node + kTwoPi;
-  const long double lon = (mean_anomaly + perigee + cos_i * node) + (p_l + p_g - p_i * node * sin_i);
+  const long double lon =
+      (mean_anomaly + perigee + cos_i * node) + (p_l + p_g - p_i * node * sin_i);
   const long double node_before = node;
   node = ArcTan2(alpha, beta);
   // Keep the new node on the same turn as the old one.
@@ -141,15 +142,14 @@ void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char o
                               long double& perigee, long double& mean_anomaly,
                               InclinationTrig* trig) {
   LunarSolarPeriodics(
-      rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch,
-      rec.periodic_perigee_epoch, rec.periodic_node_epoch, rec.periodic_incl_epoch,
-      rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3, rec.sun_perigee_coef_2,
-      rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2, rec.sun_node_coef_3,
-      rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2, rec.sun_long_coef_3,
-      rec.sun_long_coef_4, rec.time_since_epoch, rec.moon_perigee_coef_2,
-      rec.moon_perigee_coef_3, rec.moon_perigee_coef_4, rec.moon_node_coef_2,
-      rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3, rec.moon_long_coef_2,
-      rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
+      rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch, rec.periodic_perigee_epoch,
+      rec.periodic_node_epoch, rec.periodic_incl_epoch, rec.periodic_long_epoch, rec.sun_ecc_coef_2,
+      rec.sun_ecc_coef_3, rec.sun_perigee_coef_2, rec.sun_perigee_coef_3, rec.sun_perigee_coef_4,
+      rec.sun_node_coef_2, rec.sun_node_coef_3, rec.sun_incl_coef_2, rec.sun_incl_coef_3,
+      rec.sun_long_coef_2, rec.sun_long_coef_3, rec.sun_long_coef_4, rec.time_since_epoch,
+      rec.moon_perigee_coef_2, rec.moon_perigee_coef_3, rec.moon_perigee_coef_4,
+      rec.moon_node_coef_2, rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3,
+      rec.moon_long_coef_2, rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
       rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly, trig);
 }
 

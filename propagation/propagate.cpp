@@ -96,8 +96,8 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
 // Flattened: every routine it calls (sine, cosine, exp, log, the modulus)
 // is inlined, so no 80-bit argument or result goes through the stack on a
 // call; the arithmetic is the same.
-[[gnu::flatten]] void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec, long double t,
-               Vector3& position, Vector3& velocity) {
+[[gnu::flatten]] void Propagate(GravityModel model, char obsmode, SatelliteRecord& rec,
+                                long double t, Vector3& position, Vector3& velocity) {
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
@@ -130,7 +130,8 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
     const long double t3 = t2 * t;
     const long double t4 = t3 * t;
     drag_a = drag_a - rec.drag_d2 * t2 - rec.drag_d3 * t3 - rec.drag_d4 * t4;
-    drag_e = drag_e + rec.drag_term * rec.drag_c5 * (Sine(mean_anomaly) - rec.sin_mean_anomaly_epoch);
+    drag_e =
+        drag_e + rec.drag_term * rec.drag_c5 * (Sine(mean_anomaly) - rec.sin_mean_anomaly_epoch);
     drag_l = drag_l + rec.t3_coef * t3 + t4 * (rec.t4_coef + t * rec.t5_coef);
   }
 
@@ -209,8 +210,8 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
 
   if (rec.method == 'd') {
     InclinationTrig trig;
-    ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p,
-                             mean_anomaly_p, &trig);
+    ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p, mean_anomaly_p,
+                             &trig);
     const bool flipped = incl_p < 0.0L;
     if (flipped) {
       // A negative inclination is the same orbit seen from the other side.
@@ -255,11 +256,10 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   long double correction = kKeplerStart;
   long double sin_e = 0.0L;
   long double cos_e = 0.0L;
-  for (int pass = 0; std::fabs(correction) >= kKeplerTolerance && pass < kKeplerMaxPasses;
-       ++pass) {
+  for (int pass = 0; std::fabs(correction) >= kKeplerTolerance && pass < kKeplerMaxPasses; ++pass) {
     SineCosine(ecc_anom, sin_e, cos_e);
-    correction = (psi - a_yn * cos_e + a_xn * sin_e - ecc_anom) /
-                 (1.0L - cos_e * a_xn - sin_e * a_yn);
+    correction =
+        (psi - a_yn * cos_e + a_xn * sin_e - ecc_anom) / (1.0L - cos_e * a_xn - sin_e * a_yn);
     if (std::fabs(correction) > kKeplerMaxCorrection) {
       correction = correction / std::fabs(correction);
     }

@@ -8,7 +8,7 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;   // rad/min
+constexpr long double kSolarMeanMotion = 1.19459e-5L;    // rad/min
 constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
 
 // Mean-motion windows of the resonances, rad/min: one-day (periods of about
@@ -45,7 +45,7 @@ struct HalfDayEccentricityFunctions {
 // Returned: the polynomial fits G for e up to 0.65 / above it, with the
 //           second break at 0.7 (and 0.715 for G520).
 HalfDayEccentricityFunctions HalfDayEccentricityFunctionsFor(long double e, long double e2,
-                                                              long double e3) {
+                                                             long double e3) {
   HalfDayEccentricityFunctions g;
   g.g201 = -0.306L - (e - 0.64L) * 0.440L;
   if (e <= 0.65L) {
@@ -97,8 +97,8 @@ void DeepSpaceResonanceInit(
     long double& ds_ecc_rate, long double& ds_incl_rate, long double& ds_mean_anomaly_rate,
     long double& ds_mean_motion_rate, long double& ds_node_rate, long double& ds_perigee_rate,
     long double& sync_coef_1, long double& sync_coef_2, long double& sync_coef_3,
-    long double& res_freq_factor, long double& res_longitude_epoch,
-    long double& res_int_longitude, long double& res_int_mean_motion) {
+    long double& res_freq_factor, long double& res_longitude_epoch, long double& res_int_longitude,
+    long double& res_int_mean_motion) {
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
@@ -120,8 +120,7 @@ void DeepSpaceResonanceInit(
   const bool node_terms_singular = ds_incl < kNodeCutLow || ds_incl > kNodeCutHigh;
   const long double ecc_rate_sun = sun.k1 * ns * sun.k5;
   const long double incl_rate_sun = sun.k2 * ns * (sun.w11 + sun.w13);
-  const long double mean_anomaly_rate_sun =
-      -ns * sun.k3 * (sun.w1 + sun.w3 - 14.0L - 6.0L * e_sq);
+  const long double mean_anomaly_rate_sun = -ns * sun.k3 * (sun.w1 + sun.w3 - 14.0L - 6.0L * e_sq);
   const long double perigee_rate_sun = sun.k4 * ns * (sun.w31 + sun.w33 - 6.0L);
   long double node_rate_sun = -ns * sun.k2 * (sun.w21 + sun.w23);
   if (node_terms_singular) node_rate_sun = 0.0L;
@@ -176,10 +175,9 @@ void DeepSpaceResonanceInit(
     const long double f322 = -1.875L * sin_i * (1.0L + 2.0L * cos_i - 3.0L * cos_sq);
     const long double f441 = 35.0L * sin_sq * f220;
     const long double f442 = 39.3750L * sin_sq * sin_sq;
-    const long double f522 =
-        9.84375L * sin_i *
-        (sin_sq * (1.0L - 2.0L * cos_i - 5.0L * cos_sq) +
-         0.33333333L * (-2.0L + 4.0L * cos_i + 6.0L * cos_sq));
+    const long double f522 = 9.84375L * sin_i *
+                             (sin_sq * (1.0L - 2.0L * cos_i - 5.0L * cos_sq) +
+                              0.33333333L * (-2.0L + 4.0L * cos_i + 6.0L * cos_sq));
     const long double f523 =
         sin_i * (4.92187512L * sin_sq * (-2.0L - 4.0L * cos_i + 10.0L * cos_sq) +
                  6.56250012L * (1.0L + 2.0L * cos_i - 3.0L * cos_sq));
@@ -220,8 +218,7 @@ void DeepSpaceResonanceInit(
     const long double g300 = 1.0L + e_sq * (-6.0L + 6.60937L * e_sq);
     const long double one_plus_cos = 1.0L + cos_i;
     const long double f220 = 0.75L * one_plus_cos * one_plus_cos;
-    const long double f311 =
-        0.9375L * sin_i * sin_i * (1.0L + 3.0L * cos_i) - 0.75L * one_plus_cos;
+    const long double f311 = 0.9375L * sin_i * sin_i * (1.0L + 3.0L * cos_i) - 0.75L * one_plus_cos;
     const long double f330 = 1.875L * one_plus_cos * one_plus_cos * one_plus_cos;
     const long double d = 3.0L * n * n * aonv * aonv;
     sync_coef_2 = 2.0L * d * f220 * g200 * kQ22;

@@ -39,7 +39,7 @@ void DeepSpaceResonanceInit(
     long double& ds_ecc_rate, long double& ds_incl_rate, long double& ds_mean_anomaly_rate,
     long double& ds_mean_motion_rate, long double& ds_node_rate, long double& ds_perigee_rate,
     long double& sync_coef_1, long double& sync_coef_2, long double& sync_coef_3,
-    long double& res_freq_factor, long double& res_longitude_epoch,
-    long double& res_int_longitude, long double& res_int_mean_motion);
+    long double& res_freq_factor, long double& res_longitude_epoch, long double& res_int_longitude,
+    long double& res_int_mean_motion);
 
 }  // namespace sgp4ephem::detail

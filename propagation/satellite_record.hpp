@@ -80,10 +80,10 @@ struct SatelliteRecord {
   long double mean_motion = 0.0L;  // Kozai as read; Brouwer after initialisation
 
   // Group 2: control fields.
-  char init_flag = 'n';              // 'y' while InitPropagator runs
-  std::int16_t simple_model = 0;     // 1: simplified drag model
-  std::int16_t error_code = 0;       // PropagationError of the last step
-  char method = 'n';                 // 'n' near-Earth, 'd' deep space
+  char init_flag = 'n';           // 'y' while InitPropagator runs
+  std::int16_t simple_model = 0;  // 1: simplified drag model
+  std::int16_t error_code = 0;    // PropagationError of the last step
+  char method = 'n';              // 'n' near-Earth, 'd' deep space
 
   // Group 3: near-Earth coefficients.
   long double long_period_ay_coef = 0.0L;

@@ -38,19 +38,17 @@ TEST(Magnitude, SetsLengthAndZeroesBelowTheSquaredThreshold) {
     long double x, y, z, length;
   };
   const Case cases[] = {
-      {3.0L, 4.0L, 0.0L, 5.0L},
-      {1.0L, 2.0L, -2.0L, 3.0L},
-      {1e-7L, 0.0L, 0.0L, 0.0L},    // sum of squares 1e-14 < 1e-12
-      {0.0L, 0.0L, 4e-7L, 0.0L},    // 1.6e-13, still below
-      {0.0L, 2e-6L, 0.0L, 2e-6L},   // 4e-12 is above: real length
+      {3.0L, 4.0L, 0.0L, 5.0L},   {1.0L, 2.0L, -2.0L, 3.0L},
+      {1e-7L, 0.0L, 0.0L, 0.0L},   // sum of squares 1e-14 < 1e-12
+      {0.0L, 0.0L, 4e-7L, 0.0L},   // 1.6e-13, still below
+      {0.0L, 2e-6L, 0.0L, 2e-6L},  // 4e-12 is above: real length
       {0.0L, 0.0L, 0.0L, 0.0L},
   };
   for (const Case& c : cases) {
     Vector3 v = Vec(c.x, c.y, c.z);
     v.magnitude = -99.0L;  // stale cache must be overwritten
     Magnitude(v);
-    EXPECT_TRUE(NearL(v.magnitude, c.length, c.length * 1e-18L))
-        << c.x << " " << c.y << " " << c.z;
+    EXPECT_TRUE(NearL(v.magnitude, c.length, c.length * 1e-18L)) << c.x << " " << c.y << " " << c.z;
     EXPECT_EQ(v.x, c.x);
     EXPECT_EQ(v.y, c.y);
     EXPECT_EQ(v.z, c.z);
@@ -129,8 +127,7 @@ TEST(Power, RealResults) {
   for (const Case& c : cases) {
     ConsoleCapture console;
     const long double result = Power(c.base, c.pwr);
-    EXPECT_TRUE(NearL(result, c.expected, c.tolerance))
-        << "base " << c.base << " pwr " << c.pwr;
+    EXPECT_TRUE(NearL(result, c.expected, c.tolerance)) << "base " << c.base << " pwr " << c.pwr;
     EXPECT_EQ(console.Text(), "") << "base " << c.base << " pwr " << c.pwr;
   }
 }
@@ -164,8 +161,7 @@ TEST(Power, NoRealValueWritesOneErrorLineAndReturnsZero) {
     ASSERT_NE(text.find(" and Pwr = ", prefix.size()), std::string::npos) << text;
     EXPECT_EQ(text.find("\r\n"), text.size() - 2) << text;
     // Prefix, a 23-wide number, the separator, another 23-wide number.
-    EXPECT_EQ(text.size(), prefix.size() + 23 + std::string(" and Pwr = ").size() + 23 + 2)
-        << text;
+    EXPECT_EQ(text.size(), prefix.size() + 23 + std::string(" and Pwr = ").size() + 23 + 2) << text;
   }
 }
 
@@ -173,9 +169,10 @@ TEST(Power, ErrorLineExactText) {
   ConsoleCapture console;
   Power(-2.0L, 0.5L);
   Power(-2.0L, 0.4L);
-  EXPECT_EQ(console.Text(),
-            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  5.00000000000000E-0001\r\n"
-            "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  4.00000000000000E-0001\r\n");
+  EXPECT_EQ(
+      console.Text(),
+      "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  5.00000000000000E-0001\r\n"
+      "Error in POWER with base = -2.00000000000000E+0000 and Pwr =  4.00000000000000E-0001\r\n");
 }
 
 TEST(IsWholeNumber, WithinToleranceOfAnIntegerInThe32BitRange) {
@@ -223,8 +220,7 @@ TEST(RealMod, KeepsSignAndLeavesOneModulusAlone) {
   };
   for (const Case& c : cases) {
     const long double result = RealMod(c.x, c.m);
-    EXPECT_TRUE(NearL(result, c.expected, c.tolerance))
-        << c.x << " mod " << c.m;
+    EXPECT_TRUE(NearL(result, c.expected, c.tolerance)) << c.x << " mod " << c.m;
   }
 }
 
@@ -281,8 +277,7 @@ TEST(ArcTan2, QuadrantsAndAxes) {
       {-2.5L, 0.0L, kThreeHalvesPi},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(NearL(ArcTan2(c.s, c.c), c.expected, 1e-18))
-        << "s " << c.s << " c " << c.c;
+    EXPECT_TRUE(NearL(ArcTan2(c.s, c.c), c.expected, 1e-18)) << "s " << c.s << " c " << c.c;
   }
   // The axis values are the exact constants.
   EXPECT_EQ(ArcTan2(1.0L, 0.0L), kHalfPi);
@@ -345,13 +340,17 @@ TEST(ArcSinArcCos, OutOfDomainWritesOneErrorLineAndReturnsMarker) {
     long double x;
   };
   const Case cases[] = {
-      {true, 1.00001L}, {true, -1.5L}, {false, 1.00001L}, {false, -3.0L},
+      {true, 1.00001L},
+      {true, -1.5L},
+      {false, 1.00001L},
+      {false, -3.0L},
   };
   for (const Case& c : cases) {
     ConsoleCapture console;
     const long double result = c.is_sine ? ArcSin(c.x) : ArcCos(c.x);
     EXPECT_EQ(result, kInfinite) << c.x;
-    const std::string prefix = c.is_sine ? "Error in ASIN argument = " : "Error in ACOS argument = ";
+    const std::string prefix =
+        c.is_sine ? "Error in ASIN argument = " : "Error in ACOS argument = ";
     const std::string text = console.Text();
     EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
     EXPECT_EQ(text.size(), prefix.size() + 23 + 2) << text;
@@ -449,11 +448,9 @@ TEST(VectorAngle, UndefinedForNearlyZeroLength) {
     bool defined;
   };
   const Case cases[] = {
-      {0.0L, 5.0L, false},
-      {5.0L, 0.0L, false},
-      {1e-6L, 1e-6L, false},   // product exactly at the limit
-      {2e-6L, 1e-6L, true},
-      {1e-9L, 1e4L, true},     // product 1e-5: only the product matters
+      {0.0L, 5.0L, false},   {5.0L, 0.0L, false},
+      {1e-6L, 1e-6L, false},                       // product exactly at the limit
+      {2e-6L, 1e-6L, true},  {1e-9L, 1e4L, true},  // product 1e-5: only the product matters
   };
   for (const Case& c : cases) {
     Vector3 a = Vec(c.mag_a, 0, 0);
@@ -464,8 +461,7 @@ TEST(VectorAngle, UndefinedForNearlyZeroLength) {
     long double angle = -1.0L;
     VectorAngle(a, b, angle);
     if (c.defined) {
-      EXPECT_TRUE(NearL(angle, kHalfPi, 1e-18))
-          << c.mag_a << " " << c.mag_b;
+      EXPECT_TRUE(NearL(angle, kHalfPi, 1e-18)) << c.mag_a << " " << c.mag_b;
     } else {
       EXPECT_EQ(angle, kUndefined) << c.mag_a << " " << c.mag_b;
     }

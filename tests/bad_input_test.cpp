@@ -4,11 +4,10 @@
 // number; an element set the model cannot follow ends in a non-zero step
 // code, and every I/O fault ends the run with its run-time error number.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -464,10 +463,10 @@ TEST(IoFaults, FilesThatCannotBeUsed) {
     std::string file_name;  // the element-set file's name, as typed
     void (*prepare)(const ScratchDir&);
     int code;
-    const char* named;     // what the report names
-    bool before_outputs;   // the failure comes before any output file exists
-    bool permissions;      // needs file permissions to hold
-    const char* subdir;    // where the program runs, if not in the scratch directory
+    const char* named;    // what the report names
+    bool before_outputs;  // the failure comes before any output file exists
+    bool permissions;     // needs file permissions to hold
+    const char* subdir;   // where the program runs, if not in the scratch directory
   };
   // The element-set file's first block is read when it is opened (its
   // content tells its form), so a read error, too, comes before any output
@@ -507,8 +506,8 @@ TEST(IoFaults, FilesThatCannotBeUsed) {
        },
        5, "ephmall.out", false, true, "ro"},
       {"ephemeris file name taken by a directory", "sets.tle",
-       [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "ephmall.out"); },
-       5, "ephmall.out", false, false, nullptr},
+       [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "ephmall.out"); }, 5,
+       "ephmall.out", false, false, nullptr},
       {"debug file name taken by a directory", "sets.tle",
        [](const ScratchDir& d) { std::filesystem::create_directory(d.path() / "ephm.dbg"); }, 5,
        "ephm.dbg", false, false, nullptr},
@@ -528,11 +527,10 @@ TEST(IoFaults, FilesThatCannotBeUsed) {
     dir.Write("sets.tle", testing::ReadDataFile("sample.tle"));
     c.prepare(dir);
     const std::string program = (c.permissions ? WithoutPermissionOverride() : "") + kProgram;
-    const std::string command =
-        c.subdir == nullptr
-            ? program + kRedirections
-            : std::string("cd ") + c.subdir + " && " + program +
-                  " < ../.answers > ../.console 2> ../.errors";
+    const std::string command = c.subdir == nullptr
+                                    ? program + kRedirections
+                                    : std::string("cd ") + c.subdir + " && " + program +
+                                          " < ../.answers > ../.console 2> ../.errors";
     const ProgramRun run = RunShell(dir, "i\nc\n72\n" + c.file_name + "\n", command);
     ExpectRunTimeError(run, c.code, c.named);
     if (c.before_outputs) {

@@ -4,13 +4,14 @@
 // which agrees with the every-fourth-year rule from 1 March 1900 to
 // 28 February 2100, and from the Julian dates of well-known epochs.
 
+#include "astro/calendar.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 
-#include "astro/calendar.hpp"
 #include "tests/astro_test_support.hpp"
 
 namespace sgp4ephem::detail {
@@ -120,13 +121,13 @@ TEST(DayOfYearToDate, CarryThresholdSitsAt59Point9999Seconds) {
   // Seconds a hair above 59.9999 carry, a hair below stay.
   std::int16_t month, day, hour, minute;
   long double seconds;
-  DayOfYearToDate(2001, 1.0L + (59.0L * 60.0L + 59.99991L) / 86400.0L, month, day, hour,
-                  minute, seconds);
+  DayOfYearToDate(2001, 1.0L + (59.0L * 60.0L + 59.99991L) / 86400.0L, month, day, hour, minute,
+                  seconds);
   EXPECT_EQ(hour, 1);
   EXPECT_EQ(minute, 0);
   EXPECT_EQ(seconds, 0.0L);
-  DayOfYearToDate(2001, 1.0L + (59.0L * 60.0L + 59.99989L) / 86400.0L, month, day, hour,
-                  minute, seconds);
+  DayOfYearToDate(2001, 1.0L + (59.0L * 60.0L + 59.99989L) / 86400.0L, month, day, hour, minute,
+                  seconds);
   EXPECT_EQ(hour, 0);
   EXPECT_EQ(minute, 59);
   EXPECT_TRUE(NearL(seconds, 59.99989L, 1e-9L));
@@ -163,12 +164,12 @@ TEST(JulianDate, KnownEpochs) {
     long double seconds, expected;
   };
   const Case cases[] = {
-      {2000, 1, 1, 12, 0, 0.0L, 2451545.0L},        // J2000.0
-      {1949, 12, 31, 0, 0, 0.0L, 2433281.5L},       // model epoch zero
-      {1957, 10, 4, 19, 26, 24.0L, 2436116.31L},    // 1957 Oct 4.81
+      {2000, 1, 1, 12, 0, 0.0L, 2451545.0L},      // J2000.0
+      {1949, 12, 31, 0, 0, 0.0L, 2433281.5L},     // model epoch zero
+      {1957, 10, 4, 19, 26, 24.0L, 2436116.31L},  // 1957 Oct 4.81
       {1900, 3, 1, 0, 0, 0.0L, 2415079.5L},
       {2100, 2, 28, 0, 0, 0.0L, 2488127.5L},
-      {1980, 1, 6, 0, 0, 0.0L, 2444244.5L},         // GPS time origin
+      {1980, 1, 6, 0, 0, 0.0L, 2444244.5L},  // GPS time origin
       // Time of day: 18:00 exactly, and 6 h 0 min 36 s = 0.250416666... d.
       {2000, 1, 1, 18, 0, 0.0L, 2451545.25L},
       {2000, 1, 1, 6, 0, 36.0L, 2451544.7504166666666667L},
@@ -267,8 +268,7 @@ TEST(JulianDateToCalendar, EveryDayOf1901To2100RoundTrips) {
       std::int16_t year, month, day, hour, minute;
       long double seconds;
       JulianDateToCalendar(jd0 + hours / 24.0L, year, month, day, hour, minute, seconds);
-      if (year != y || month != m || day != dd || hour != hours || minute != 0 ||
-          seconds != 0.0L) {
+      if (year != y || month != m || day != dd || hour != hours || minute != 0 || seconds != 0.0L) {
         ADD_FAILURE() << "JulianDateToCalendar " << y << "-" << m << "-" << dd << " " << hours
                       << "h gave " << year << "-" << month << "-" << day << " " << hour << ":"
                       << minute << ":" << static_cast<double>(seconds);

@@ -6,6 +6,8 @@
 // anomaly relations (tan(E/2) = sqrt((1-e)/(1+e)) tan(nu/2) and its
 // hyperbolic twin), which the routines under test do not use.
 
+#include "astro/classical_elements.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
 #include "astro/math.hpp"
 #include "tests/astro_test_support.hpp"
@@ -66,8 +67,8 @@ long double Wrap2Pi(long double angle) {
 
 // Mean anomaly of an ellipse at true anomaly nu, in [0, 2pi).
 long double EllipseMeanAnomaly(long double e, long double nu) {
-  const long double ea = Wrap2Pi(
-      2.0L * std::atan2(std::sqrt(1.0L - e) * std::sin(nu / 2), std::sqrt(1.0L + e) * std::cos(nu / 2)));
+  const long double ea = Wrap2Pi(2.0L * std::atan2(std::sqrt(1.0L - e) * std::sin(nu / 2),
+                                                   std::sqrt(1.0L + e) * std::cos(nu / 2)));
   return Wrap2Pi(ea - e * std::sin(ea));
 }
 
@@ -92,7 +93,8 @@ Elements Convert(const State& s, long double mu = kMu) {
 
 // An expected angle of kUndefined / kInfinite must match exactly; anything
 // else within the tolerance.
-::testing::AssertionResult AngleIs(long double actual, long double expected, long double tolerance) {
+::testing::AssertionResult AngleIs(long double actual, long double expected,
+                                   long double tolerance) {
   if (expected == kUndefined || expected == kInfinite) {
     if (actual == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "expected the marker " << static_cast<double>(expected)
@@ -322,9 +324,9 @@ std::vector<BranchCase> BranchCases() {
       {"at the centre", {Vec(0, 0, 0), Vec(0, 7.5L, 0)}},
   };
   for (const auto& [what, state] : no_momentum) {
-    cases.push_back({std::string("no angular momentum: ") + what, state, kIsUndefined,
+    cases.push_back({std::string("no angular momentum: ") + what, state, kIsUndefined, kIsUndefined,
                      kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined,
-                     kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined});
+                     kIsUndefined, kIsUndefined, kIsUndefined, kIsUndefined});
   }
   return cases;
 }
@@ -361,7 +363,7 @@ TEST(AnomaliesFromTrueAnomaly, EllipseRoundTripsThroughTheHalfAngleForm) {
     for (long double ea : {0.3L, 2.0L, 3.5L, 5.9L}) {
       // True anomaly from the eccentric anomaly by the half-angle form.
       const long double nu = Wrap2Pi(2.0L * std::atan2(std::sqrt(1.0L + e) * std::sin(ea / 2),
-                                                        std::sqrt(1.0L - e) * std::cos(ea / 2)));
+                                                       std::sqrt(1.0L - e) * std::cos(ea / 2)));
       long double e0 = 0.0L, m = 0.0L;
       AnomaliesFromTrueAnomaly(e, nu, e0, m);
       // Near e = 1 the map from nu to E is steep: allow for it.
@@ -388,7 +390,7 @@ TEST(AnomaliesFromTrueAnomaly, HyperbolaRoundTripsThroughTheHalfAngleForm) {
 
 TEST(AnomaliesFromTrueAnomaly, BranchesAndLimits) {
   const long double b = 0.54630248984379051325517946578L;  // tan(0.5)
-  const long double barker = b + b * b * b / 3.0L;            // at nu = 1
+  const long double barker = b + b * b * b / 3.0L;         // at nu = 1
   struct Case {
     const char* what;
     long double e, nu, e0, m, tol;

@@ -2,6 +2,8 @@
 // bytes of the dialogue with the same answers, bad command lines stop with
 // the usage code before anything is opened, --output-dir, --help and
 // --version. Each run is the built program in a scratch directory.
+#include "driver/command_line.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.hpp"
 #include "program_test_support.hpp"
 #include "test_support.hpp"
 
@@ -424,10 +425,9 @@ TEST(CommandLine, HelpListsEveryOptionTheFilesAndTheExitCodes) {
 }
 
 TEST(CommandLine, ValuesAreKeptAsGiven) {
-  const CommandLine parsed =
-      ParseCommandLine({"--threads", "3", "--output-dir", "runs/a b", "--window", "-30.7",
-                        "1000.3", "1.37e1", "--mode", "a", "--run", "V", "--constants", "721",
-                        "dir/sets file.tle"});
+  const CommandLine parsed = ParseCommandLine(
+      {"--threads", "3", "--output-dir", "runs/a b", "--window", "-30.7", "1000.3", "1.37e1",
+       "--mode", "a", "--run", "V", "--constants", "721", "dir/sets file.tle"});
   ASSERT_EQ(parsed.action, CommandLine::Action::kRun) << parsed.text;
   const GivenSettings& given = parsed.given;
   EXPECT_EQ(given.threads, 3u);

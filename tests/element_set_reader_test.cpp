@@ -1,4 +1,6 @@
 // The element-set reader: columns, conversions, epoch and run window.
+#include "elements/element_set_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "astro/constants.hpp"
-#include "elements/element_set_reader.hpp"
 #include "test_support.hpp"
 #include "text/io_error.hpp"
 
@@ -62,10 +63,14 @@ TEST(FieldConversion, NumbersAndMalformedFields) {
     long double real;
   };
   const Case cases[] = {
-      {" 00005", 5},       {"  .00000176", 0.00000176L}, {"-.5", -0.5L}, {"5.", 5},
-      {"1e3", 1000},       {"-11606", -11606},             {"12 ", 0},     {"1 2", 0},
-      {"", 0},             {"   ", 0},                     {".", 0},       {"+", 0},
-      {"1e", 0},           {"0x10", 0},                    {"12a", 0},     {"1e99999", 0},
+      {" 00005", 5},  {"  .00000176", 0.00000176L},
+      {"-.5", -0.5L}, {"5.", 5},
+      {"1e3", 1000},  {"-11606", -11606},
+      {"12 ", 0},     {"1 2", 0},
+      {"", 0},        {"   ", 0},
+      {".", 0},       {"+", 0},
+      {"1e", 0},      {"0x10", 0},
+      {"12a", 0},     {"1e99999", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -92,22 +97,18 @@ TEST(ElementSetReader, FieldsOfARealSet) {
   // 50 digits, 2 pi / 1440 radians per minute per revolution per day), not
   // with the reader's constants. The reader rounds its constant and then
   // its product or quotient: within an ulp and a half of the exact value.
-  EXPECT_LE(UlpsFrom(r.rec.inclination,
-                     1.5745836912717243144132461006073717316867557316857L),
+  EXPECT_LE(UlpsFrom(r.rec.inclination, 1.5745836912717243144132461006073717316867557316857L),
             1.5L);
-  EXPECT_LE(UlpsFrom(r.rec.ascending_node,
-                     1.215939473937913518310350731972183682426806873053L),
+  EXPECT_LE(UlpsFrom(r.rec.ascending_node, 1.215939473937913518310350731972183682426806873053L),
             1.5L);
   EXPECT_EQ(r.rec.eccentricity, 0.0024457L);  // one correctly rounded division
-  EXPECT_LE(UlpsFrom(r.rec.argument_of_perigee,
-                     3.4914805540663484830781125953291835634737753697429L),
-            1.5L);
-  EXPECT_LE(UlpsFrom(r.rec.mean_anomaly,
-                     3.8848899847706343300237509603818962893727927935234L),
+  EXPECT_LE(
+      UlpsFrom(r.rec.argument_of_perigee, 3.4914805540663484830781125953291835634737753697429L),
+      1.5L);
+  EXPECT_LE(UlpsFrom(r.rec.mean_anomaly, 3.8848899847706343300237509603818962893727927935234L),
             1.5L);
   // 0.00000586 rev/day^2 in rad/min^2.
-  EXPECT_LE(UlpsFrom(r.rec.mean_motion_dot,
-                     1.77563010706367557652306039988598446194014396994e-11L),
+  EXPECT_LE(UlpsFrom(r.rec.mean_motion_dot, 1.77563010706367557652306039988598446194014396994e-11L),
             1.5L);
   EXPECT_EQ(r.rec.mean_motion_ddot, 0.0L);
   // B* 58848-3 is 0.58848e-3, formed through the power routine.
@@ -129,9 +130,9 @@ TEST(ElementSetReader, MantissaAndExponentFields) {
   // 0.12345e-5 rev/day^3 in rad/min^3, worked out to 50 digits. The reader
   // takes six rounded steps (mantissa scale, power of ten, product, the
   // constant and two products of the divisor, the division): a few ulps.
-  EXPECT_LE(UlpsFrom(ddot.rec.mean_motion_ddot,
-                     2.5976670543824747573209590250038488555473878115412e-15L),
-            6.0L);
+  EXPECT_LE(
+      UlpsFrom(ddot.rec.mean_motion_ddot, 2.5976670543824747573209590250038488555473878115412e-15L),
+      6.0L);
 }
 
 TEST(ElementSetReader, TwoDigitYears) {
@@ -161,9 +162,8 @@ TEST(ElementSetReader, ShortSecondLineLeavesMeanMotionZeroAndStillInitialises) {
   // A line that ends inside the field reads the digits present ("13.").
   const ReadResult partial = Read(kLine1, kLine2.substr(0, 55));
   const double n = 13.0 / 229.183118052329283506618473609;  // rad/min
-  const double ke = 0.0743669161331734;                      // WGS-72
-  EXPECT_NEAR(static_cast<double>(partial.rec.semi_major_axis), std::pow(ke / n, 2.0 / 3.0),
-              1e-14);
+  const double ke = 0.0743669161331734;                     // WGS-72
+  EXPECT_NEAR(static_cast<double>(partial.rec.semi_major_axis), std::pow(ke / n, 2.0 / 3.0), 1e-14);
 }
 
 TEST(ElementSetReader, NearParabolicEccentricity) {
@@ -201,7 +201,8 @@ TEST(RunWindow, ManualWindows) {
   EXPECT_EQ(by_day.window.start, 0.0L);
   EXPECT_EQ(by_day.window.stop, -1440.0L);
   EXPECT_EQ(by_day.window.step, -2.0L);
-  EXPECT_EQ(by_day.prompts, "input start y dayofyr input stop  y dayofyr input time step in minutes ");
+  EXPECT_EQ(by_day.prompts,
+            "input start y dayofyr input stop  y dayofyr input time step in minutes ");
 
   // Numbers may be spread over lines.
   const ReadResult minutes = Read(noon, kLine2, 'm', 'm', "-5\n\n 5\n0.5\n");

@@ -12,8 +12,8 @@
 namespace sgp4ephem::detail {
 namespace {
 
-using testing::CrLfLines;
 using testing::ConsoleAfterDialogue;
+using testing::CrLfLines;
 using testing::ProgramRun;
 using testing::RunInDir;
 using testing::ScratchDir;
@@ -54,7 +54,8 @@ TEST(ElementSource, TitlesBeginningWithOneAreNotFirstLines) {
 
 TEST(ElementSource, FirstLineWithoutSecondLineIsReportedAndSkipped) {
   const std::string expected_console = "   900\r\n 19548\r\n";
-  const CatalogueRun reference = RunCatalogue(kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n");
+  const CatalogueRun reference =
+      RunCatalogue(kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n");
   ASSERT_EQ(reference.run.exit_code, 0);
   ASSERT_EQ(ConsoleAfterDialogue(reference.run), expected_console);
   const std::string missing = "Satellite 26857: second line missing, first line skipped\r\n";
@@ -66,13 +67,14 @@ TEST(ElementSource, FirstLineWithoutSecondLineIsReportedAndSkipped) {
   const Case cases[] = {
       {"in the middle", kLeo1 + "\n" + kLeo2 + "\n" + kDeep1 + "\n" + kGeo1 + "\n" + kGeo2 + "\n",
        "   900\r\n" + missing + " 19548\r\n"},
-      {"two in a row", kLeo1 + "\n" + kLeo2 + "\n" + kDeep1 + "\n" + kDeep1 + "\n" + kGeo1 +
-                           "\n" + kGeo2 + "\n",
+      {"two in a row",
+       kLeo1 + "\n" + kLeo2 + "\n" + kDeep1 + "\n" + kDeep1 + "\n" + kGeo1 + "\n" + kGeo2 + "\n",
        "   900\r\n" + missing + missing + " 19548\r\n"},
       {"at the end", kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n" + kDeep1 + "\n",
        expected_console + missing},
       {"at the end, without a line end",
-       kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n" + kDeep1, expected_console + missing},
+       kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n" + kDeep1,
+       expected_console + missing},
       {"before a character 26",
        kLeo1 + "\n" + kLeo2 + "\n" + kGeo1 + "\n" + kGeo2 + "\n" + kDeep1 + "\n\x1a" + kLeo1,
        expected_console + missing},
@@ -99,12 +101,23 @@ TEST(ElementSource, Alpha5CatalogueNumbers) {
     std::int32_t number;
   };
   const Case cases[] = {
-      {"1 A0000", 100000}, {"1 A0001", 100001}, {"1 H9999", 179999}, {"1 J0000", 180000},
-      {"1 N9999", 229999}, {"1 P0000", 230000}, {"1 Z9999", 339999}, {"1 00005", 5},
+      {"1 A0000", 100000},
+      {"1 A0001", 100001},
+      {"1 H9999", 179999},
+      {"1 J0000", 180000},
+      {"1 N9999", 229999},
+      {"1 P0000", 230000},
+      {"1 Z9999", 339999},
+      {"1 00005", 5},
       {"1 99999", 99999},
       // Not the alpha-5 form: read as an integer field, as ever (0).
-      {"1 I0001", 0}, {"1 O0001", 0}, {"1 a0001", 0}, {"1 A001 ", 0}, {"1 AA001", 0},
-      {"1A00001", 0}, {"1 A00", 0},
+      {"1 I0001", 0},
+      {"1 O0001", 0},
+      {"1 a0001", 0},
+      {"1 A001 ", 0},
+      {"1 AA001", 0},
+      {"1A00001", 0},
+      {"1 A00", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -13,6 +13,8 @@
 // model meets and across every internal boundary (table ends, fallbacks,
 // scale limits). Each range prints its figures.
 
+#include "astro/elementary.hpp"
+
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
@@ -24,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "astro/elementary.hpp"
 #include "astro/elementary_table_entries.hpp"
 
 namespace sgp4ephem::detail {
@@ -83,8 +84,8 @@ class ArgumentStream {
 
 struct RangeStats {
   long count = 0;
-  long agree = 0;              // same bits as glibc
-  long misrounded = 0;         // ours differs from the correctly rounded value
+  long agree = 0;       // same bits as glibc
+  long misrounded = 0;  // ours differs from the correctly rounded value
   long glibc_misrounded = 0;
   double max_ulp = 0.0;        // ours against the reference
   double max_ulp_glibc = 0.0;  // glibc against the reference
@@ -120,9 +121,9 @@ struct RangeCase {
   Reference reference;
   long double lo, hi;
   bool log_uniform;
-  double max_ulp;          // bound on our error
-  double max_misrounded;   // ceiling on the share of misroundings
-  double min_agreement;    // floor on the share of glibc's exact bits
+  double max_ulp;         // bound on our error
+  double max_misrounded;  // ceiling on the share of misroundings
+  double min_agreement;   // floor on the share of glibc's exact bits
 };
 
 // Bounds, from the error analysis in astro/elementary.cpp and measurements
@@ -139,35 +140,57 @@ constexpr long double kPi = 3.14159265358979323846264338327950288L;
 constexpr double kTrigUlp = 0.505;
 constexpr double kTrigMisrounded = 5e-4;
 const RangeCase kRangeCases[] = {
-    {"sin [-pi/4, pi/4]", Sine, GlibcSin, sinq, -kPi / 4, kPi / 4, false, kTrigUlp, kTrigMisrounded, 0.992},
-    {"sin [-2pi, 2pi]", Sine, GlibcSin, sinq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded, 0.97},
+    {"sin [-pi/4, pi/4]", Sine, GlibcSin, sinq, -kPi / 4, kPi / 4, false, kTrigUlp, kTrigMisrounded,
+     0.992},
+    {"sin [-2pi, 2pi]", Sine, GlibcSin, sinq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded,
+     0.97},
     {"sin [-1e3, 1e3]", Sine, GlibcSin, sinq, -1e3L, 1e3L, false, kTrigUlp, kTrigMisrounded, 0.97},
     {"sin [-1e5, 1e5]", Sine, GlibcSin, sinq, -1e5L, 1e5L, false, kTrigUlp, kTrigMisrounded, 0.97},
     {"sin [-1e6, 1e6]", Sine, GlibcSin, sinq, -1e6L, 1e6L, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"sin |x| in [1e-12, 0.1]", Sine, GlibcSin, sinq, 1e-12L, 0.1L, true, kTrigUlp, kTrigMisrounded, 0.995},
-    {"cos [-pi/4, pi/4]", Cosine, GlibcCos, cosq, -kPi / 4, kPi / 4, false, kTrigUlp, kTrigMisrounded, 0.992},
-    {"cos [-2pi, 2pi]", Cosine, GlibcCos, cosq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"cos [-1e3, 1e3]", Cosine, GlibcCos, cosq, -1e3L, 1e3L, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"cos [-1e5, 1e5]", Cosine, GlibcCos, cosq, -1e5L, 1e5L, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"cos [-1e6, 1e6]", Cosine, GlibcCos, cosq, -1e6L, 1e6L, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"sincos.s [-2pi, 2pi]", SineOfPair, GlibcSin, sinq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"sincos.c [-2pi, 2pi]", CosineOfPair, GlibcCos, cosq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"sincos.s [-1e5, 1e5]", SineOfPair, GlibcSin, sinq, -1e5L, 1e5L, false, kTrigUlp, kTrigMisrounded, 0.97},
-    {"sincos.c [-1e5, 1e5]", CosineOfPair, GlibcCos, cosq, -1e5L, 1e5L, false, kTrigUlp, kTrigMisrounded, 0.97},
+    {"sin |x| in [1e-12, 0.1]", Sine, GlibcSin, sinq, 1e-12L, 0.1L, true, kTrigUlp, kTrigMisrounded,
+     0.995},
+    {"cos [-pi/4, pi/4]", Cosine, GlibcCos, cosq, -kPi / 4, kPi / 4, false, kTrigUlp,
+     kTrigMisrounded, 0.992},
+    {"cos [-2pi, 2pi]", Cosine, GlibcCos, cosq, -2 * kPi, 2 * kPi, false, kTrigUlp, kTrigMisrounded,
+     0.97},
+    {"cos [-1e3, 1e3]", Cosine, GlibcCos, cosq, -1e3L, 1e3L, false, kTrigUlp, kTrigMisrounded,
+     0.97},
+    {"cos [-1e5, 1e5]", Cosine, GlibcCos, cosq, -1e5L, 1e5L, false, kTrigUlp, kTrigMisrounded,
+     0.97},
+    {"cos [-1e6, 1e6]", Cosine, GlibcCos, cosq, -1e6L, 1e6L, false, kTrigUlp, kTrigMisrounded,
+     0.97},
+    {"sincos.s [-2pi, 2pi]", SineOfPair, GlibcSin, sinq, -2 * kPi, 2 * kPi, false, kTrigUlp,
+     kTrigMisrounded, 0.97},
+    {"sincos.c [-2pi, 2pi]", CosineOfPair, GlibcCos, cosq, -2 * kPi, 2 * kPi, false, kTrigUlp,
+     kTrigMisrounded, 0.97},
+    {"sincos.s [-1e5, 1e5]", SineOfPair, GlibcSin, sinq, -1e5L, 1e5L, false, kTrigUlp,
+     kTrigMisrounded, 0.97},
+    {"sincos.c [-1e5, 1e5]", CosineOfPair, GlibcCos, cosq, -1e5L, 1e5L, false, kTrigUlp,
+     kTrigMisrounded, 0.97},
     {"atan [-1e3, 1e3]", ArcTangent, GlibcAtan, atanq, -1e3L, 1e3L, false, 0.52, 3e-3, 0.975},
     {"atan [0, 1]", ArcTangent, GlibcAtan, atanq, 0.0L, 1.0L, false, 0.52, 3e-3, 0.985},
     {"atan |x| in [1e-6, 1e6]", ArcTangent, GlibcAtan, atanq, 1e-6L, 1e6L, true, 0.52, 3e-3, 0.98},
     {"atan |x| in [1e2, 1e30]", ArcTangent, GlibcAtan, atanq, 1e2L, 1e30L, true, 0.52, 3e-3, 0.98},
-    {"exp [-20, 20]", Exponential, GlibcExp, expq, -20.0L, 20.0L, false, kTrigUlp, kTrigMisrounded, 0.87},
-    {"exp |x| in [1e-20, 1e-2]", Exponential, GlibcExp, expq, 1e-20L, 1e-2L, true, kTrigUlp, kTrigMisrounded, 0.995},
-    {"exp [690, 730]", Exponential, GlibcExp, expq, 690.0L, 730.0L, false, kTrigUlp, kTrigMisrounded, 0.85},
-    {"exp [-730, -690]", Exponential, GlibcExp, expq, -730.0L, -690.0L, false, kTrigUlp, kTrigMisrounded, 0.85},
-    {"exp [-11355, 11356]", Exponential, GlibcExp, expq, -11355.0L, 11356.0L, false, kTrigUlp, kTrigMisrounded, 0.85},
-    {"log [1e-6, 1e6]", NaturalLog, GlibcLog, logq, 1e-6L, 1e6L, true, kTrigUlp, kTrigMisrounded, 0.965},
-    {"log [0.99, 1.01]", NaturalLog, GlibcLog, logq, 0.99L, 1.01L, false, kTrigUlp, kTrigMisrounded, 0.77},
-    {"log [1 - 1e-6, 1 + 1e-6]", NaturalLog, GlibcLog, logq, 1.0L - 1e-6L, 1.0L + 1e-6L, false, kTrigUlp, kTrigMisrounded, 0.76},
-    {"log [1.40, 1.43]", NaturalLog, GlibcLog, logq, 1.40L, 1.43L, false, kTrigUlp, kTrigMisrounded, 0.78},
-    {"log [1e-4000, 1e4000]", NaturalLog, GlibcLog, logq, 1e-4000L, 1e4000L, true, kTrigUlp, kTrigMisrounded, 0.995},
+    {"exp [-20, 20]", Exponential, GlibcExp, expq, -20.0L, 20.0L, false, kTrigUlp, kTrigMisrounded,
+     0.87},
+    {"exp |x| in [1e-20, 1e-2]", Exponential, GlibcExp, expq, 1e-20L, 1e-2L, true, kTrigUlp,
+     kTrigMisrounded, 0.995},
+    {"exp [690, 730]", Exponential, GlibcExp, expq, 690.0L, 730.0L, false, kTrigUlp,
+     kTrigMisrounded, 0.85},
+    {"exp [-730, -690]", Exponential, GlibcExp, expq, -730.0L, -690.0L, false, kTrigUlp,
+     kTrigMisrounded, 0.85},
+    {"exp [-11355, 11356]", Exponential, GlibcExp, expq, -11355.0L, 11356.0L, false, kTrigUlp,
+     kTrigMisrounded, 0.85},
+    {"log [1e-6, 1e6]", NaturalLog, GlibcLog, logq, 1e-6L, 1e6L, true, kTrigUlp, kTrigMisrounded,
+     0.965},
+    {"log [0.99, 1.01]", NaturalLog, GlibcLog, logq, 0.99L, 1.01L, false, kTrigUlp, kTrigMisrounded,
+     0.77},
+    {"log [1 - 1e-6, 1 + 1e-6]", NaturalLog, GlibcLog, logq, 1.0L - 1e-6L, 1.0L + 1e-6L, false,
+     kTrigUlp, kTrigMisrounded, 0.76},
+    {"log [1.40, 1.43]", NaturalLog, GlibcLog, logq, 1.40L, 1.43L, false, kTrigUlp, kTrigMisrounded,
+     0.78},
+    {"log [1e-4000, 1e4000]", NaturalLog, GlibcLog, logq, 1e-4000L, 1e4000L, true, kTrigUlp,
+     kTrigMisrounded, 0.995},
 };
 
 constexpr int kArgumentsPerRange = 200000;  // 5e-6 resolution on the rates
@@ -252,13 +275,14 @@ TEST(ElementarySpecialValues, ExactResults) {
   };
   for (const Expected& c : cases) {
     const long double got = c.f(c.x);
-    EXPECT_TRUE(SameBits(got, c.value)) << c.name << "(" << std::hexfloat << c.x << ") gives " << got
-                                        << ", expected " << c.value;
+    EXPECT_TRUE(SameBits(got, c.value))
+        << c.name << "(" << std::hexfloat << c.x << ") gives " << got << ", expected " << c.value;
   }
 }
 
 TEST(ElementarySpecialValues, NotANumber) {
-  for (const Function f : {Sine, Cosine, SineOfPair, CosineOfPair, ArcTangent, Exponential, NaturalLog}) {
+  for (const Function f :
+       {Sine, Cosine, SineOfPair, CosineOfPair, ArcTangent, Exponential, NaturalLog}) {
     EXPECT_TRUE(std::isnan(f(kNaN)));
   }
   for (const long double x : {kInf, -kInf}) {
@@ -346,8 +370,10 @@ TEST(ElementaryBoundaries, SinCosNearTablePointsAndMultiplesOfHalfPi) {
   }
   // Where the accurate reduction takes over (|r| near 2^-9) and pi/4.
   for (const long double x : WithNeighbours(0x1p-9L, 2)) arguments.push_back(x);
-  for (const long double x : WithNeighbours(static_cast<long double>(M_PIq + 0x1p-9Q), 2)) arguments.push_back(x);
-  for (const long double x : WithNeighbours(static_cast<long double>(M_PIq / 4), 2)) arguments.push_back(x);
+  for (const long double x : WithNeighbours(static_cast<long double>(M_PIq + 0x1p-9Q), 2))
+    arguments.push_back(x);
+  for (const long double x : WithNeighbours(static_cast<long double>(M_PIq / 4), 2))
+    arguments.push_back(x);
   for (const long double x : WithNeighbours(std::nextafter(0x1p20L, 0.0L), 2)) {
     if (std::fabs(x) < 0x1p20L) arguments.push_back(x);
   }
@@ -372,9 +398,12 @@ TEST(ElementaryBoundaries, ExpLogAtanTableEnds) {
   const Point points[] = {
       {"exp", Exponential, expq, -11354.9L, kTrigUlp, false},  // lowest normal results
       {"exp", Exponential, expq, 11355.9L, kTrigUlp, false},   // highest results
-      {"exp", Exponential, expq, 1022.5L * 0.69314718055994530942L, kTrigUlp, true},   // scale 2^1022 / 2^1023
-      {"exp", Exponential, expq, -1022.5L * 0.69314718055994530942L, kTrigUlp, true},  // scale 2^-1022 / 2^-1023
-      {"exp", Exponential, expq, 0.69314718055994530942L / 512, kTrigUlp, true},       // table point edge
+      {"exp", Exponential, expq, 1022.5L * 0.69314718055994530942L, kTrigUlp,
+       true},  // scale 2^1022 / 2^1023
+      {"exp", Exponential, expq, -1022.5L * 0.69314718055994530942L, kTrigUlp,
+       true},  // scale 2^-1022 / 2^-1023
+      {"exp", Exponential, expq, 0.69314718055994530942L / 512, kTrigUlp,
+       true},  // table point edge
       {"log", NaturalLog, logq, kMinNormal, kTrigUlp, false},
       {"log", NaturalLog, logq, 0x1.fffffffffffffffep16383L, kTrigUlp, false},
       {"log", NaturalLog, logq, 1.0L, kTrigUlp, false},
@@ -395,7 +424,8 @@ TEST(ElementaryBoundaries, ExpLogAtanTableEnds) {
   for (const Point& p : points) {
     for (const long double x : WithNeighbours(p.centre, 3)) {
       if (!std::isfinite(x)) continue;
-      EXPECT_LE(UlpError(p.f(x), p.reference(x)), p.bound) << p.name << "(" << std::hexfloat << x << ")";
+      EXPECT_LE(UlpError(p.f(x), p.reference(x)), p.bound)
+          << p.name << "(" << std::hexfloat << x << ")";
       if (p.odd_or_any_sign) {
         EXPECT_LE(UlpError(p.f(-x), p.reference(-x)), p.bound)
             << p.name << "(" << std::hexfloat << -x << ")";
@@ -472,7 +502,8 @@ TEST(ElementaryTables, ExpRowsMatchQuadPrecision) {
     const tables::ExpEntry& e = tables::kExpTable[j];
     const __float128 v = exp2q(static_cast<__float128>(j) / 256);
     EXPECT_LE(SignificantBits(e.hi), 32) << j;
-    EXPECT_LE(fabsq(static_cast<__float128>(e.hi) + static_cast<__float128>(e.lo) - v), ldexpq(1.0, -84))
+    EXPECT_LE(fabsq(static_cast<__float128>(e.hi) + static_cast<__float128>(e.lo) - v),
+              ldexpq(1.0, -84))
         << j;
   }
 }
@@ -507,7 +538,8 @@ TEST(ElementaryTables, AtanRowsMatchQuadPrecision) {
       const tables::AtanEntry& row = tables::kAtanTable[(e + 8) * 64 + m];
       const __float128 c = ldexpq(64.5Q + m, e - 6);
       EXPECT_EQ(static_cast<__float128>(row.c), c) << e << " " << m;
-      EXPECT_LE(fabsq(static_cast<__float128>(row.atan_hi) + static_cast<__float128>(row.atan_lo) - atanq(c)),
+      EXPECT_LE(fabsq(static_cast<__float128>(row.atan_hi) + static_cast<__float128>(row.atan_lo) -
+                      atanq(c)),
                 ldexpq(1.0, -104) * atanq(c))
           << e << " " << m;
     }

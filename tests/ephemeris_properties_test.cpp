@@ -64,9 +64,9 @@ TEST(EphemerisProperties, SliceIsBundled) { EXPECT_GE(LoadSlice().size(), 100u);
 TEST(EphemerisProperties, VelocityIsTheDerivativeOfThePosition) {
   constexpr long double kHalfSpanMinutes = 1.0L / 60.0L;
   constexpr long double kSecondsSpan = 2.0L;
-  constexpr long double kDeepSpacePeriod = 225.0L;    // minutes
+  constexpr long double kDeepSpacePeriod = 225.0L;  // minutes
   constexpr long double kHighEccentricity = 0.5L;
-  constexpr long double kOneDay = 1440.0L;            // minutes
+  constexpr long double kOneDay = 1440.0L;  // minutes
   constexpr long double kDeepSpaceTolerance = 1.0e-4L;
   constexpr long double kEccentricTolerance = 5.0e-3L;
   constexpr long double kNearEarthFirstDayTolerance = 1.0e-3L;
@@ -77,11 +77,10 @@ TEST(EphemerisProperties, VelocityIsTheDerivativeOfThePosition) {
     const bool deep_space = set.Period() >= kDeepSpacePeriod;
     const bool eccentric = std::stod("0." + set.line2.substr(26, 7)) >= kHighEccentricity;
     for (const long double t : times) {
-      const long double tolerance =
-          eccentric    ? kEccentricTolerance
-          : deep_space ? kDeepSpaceTolerance
-          : t <= kOneDay ? kNearEarthFirstDayTolerance
-                         : kNearEarthTolerance;
+      const long double tolerance = eccentric      ? kEccentricTolerance
+                                    : deep_space   ? kDeepSpaceTolerance
+                                    : t <= kOneDay ? kNearEarthFirstDayTolerance
+                                                   : kNearEarthTolerance;
       SatelliteRecord rec = RecordFromLines(set.line1, set.line2);
       Vector3 before, after, position, velocity, unused;
       Propagate(GravityModel::Wgs72, 'i', rec, t - kHalfSpanMinutes, before, unused);
@@ -102,8 +101,7 @@ TEST(EphemerisProperties, VelocityIsTheDerivativeOfThePosition) {
 
 // One step line of an ephemeris, as printed.
 struct StepLine {
-  long double t, x, y, z, xdot, ydot, zdot, a, e, incl, node, perigee, true_anomaly,
-      mean_anomaly;
+  long double t, x, y, z, xdot, ydot, zdot, a, e, incl, node, perigee, true_anomaly, mean_anomaly;
 };
 
 // The step lines of an ephemeris with all their elements defined, with the
@@ -117,8 +115,8 @@ std::vector<std::pair<std::string, StepLine>> StepLines(const std::string& ephem
     if (line.size() < 150 || line.find(kMarker) != std::string::npos) continue;
     std::istringstream fields(line);
     StepLine s;
-    if (fields >> s.t >> s.x >> s.y >> s.z >> s.xdot >> s.ydot >> s.zdot >> s.a >> s.e >>
-        s.incl >> s.node >> s.perigee >> s.true_anomaly >> s.mean_anomaly)
+    if (fields >> s.t >> s.x >> s.y >> s.z >> s.xdot >> s.ydot >> s.zdot >> s.a >> s.e >> s.incl >>
+        s.node >> s.perigee >> s.true_anomaly >> s.mean_anomaly)
       lines.push_back({satellite, s});
   }
   return lines;
@@ -189,8 +187,7 @@ TEST(EphemerisProperties, StepLineElementsAgreeWithThePrintedState) {
                 0.5e-5L + kStateNoise / std::sin(incl / kDegrees) * kDegrees);
     EXPECT_NEAR(AngleDifference(s.true_anomaly, nu * kDegrees), 0.0L, perigee_tolerance);
     EXPECT_NEAR(AngleDifference(s.perigee, (u - nu) * kDegrees), 0.0L, perigee_tolerance);
-    EXPECT_NEAR(AngleDifference(s.mean_anomaly, mean_anomaly * kDegrees), 0.0L,
-                perigee_tolerance);
+    EXPECT_NEAR(AngleDifference(s.mean_anomaly, mean_anomaly * kDegrees), 0.0L, perigee_tolerance);
   }
 }
 
@@ -233,9 +230,8 @@ TEST(EphemerisProperties, EachConstantSetAndModeGivesItsOwnEphemeris) {
     const char* answer;
     GravityModel model;
   };
-  const Choice choices[] = {{"721", GravityModel::Wgs72Old},
-                            {"72", GravityModel::Wgs72},
-                            {"84", GravityModel::Wgs84}};
+  const Choice choices[] = {
+      {"721", GravityModel::Wgs72Old}, {"72", GravityModel::Wgs72}, {"84", GravityModel::Wgs84}};
   constexpr long double kPrintedHalfUnit = 0.6e-8L;  // km, with a margin for the decimal read
   constexpr long double kDistinct = 1.0e-6L;         // km
   constexpr std::size_t kStates = 15;                // epoch and 14 days
@@ -264,8 +260,8 @@ TEST(EphemerisProperties, EachConstantSetAndModeGivesItsOwnEphemeris) {
       for (const Choice& model : choices) {
         long double largest = 0.0L;
         for (std::size_t k = 0; k < printed.size(); ++k) {
-          SatelliteRecord rec = RecordFromLines(sets[k / kStates].line1, sets[k / kStates].line2,
-                                                model.model, mode);
+          SatelliteRecord rec =
+              RecordFromLines(sets[k / kStates].line1, sets[k / kStates].line2, model.model, mode);
           Vector3 position, velocity;
           Propagate(model.model, mode, rec, printed[k].t, position, velocity);
           largest = std::max({largest, std::fabs(position.x - printed[k].x),

@@ -1,17 +1,18 @@
 // Gravity constant sets.
+#include "propagation/gravity.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "propagation/gravity.hpp"
 #include "test_support.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
 
 struct Constants {
-  long double minutes_per_unit = -1, mu = -1, earth_radius = -1, ke = -1, j2 = -1, j3 = -1,
-              j4 = -1, j3_over_j2 = -1;
+  long double minutes_per_unit = -1, mu = -1, earth_radius = -1, ke = -1, j2 = -1, j3 = -1, j4 = -1,
+              j3_over_j2 = -1;
 };
 
 Constants Get(GravityModel model) {
@@ -27,10 +28,10 @@ TEST(GravityConstants, ThreeSets) {
     double mu, radius, ke, minutes_per_unit, j2, j3, j4, j3_over_j2;
   };
   const Case cases[] = {
-      {GravityModel::Wgs72Old, 398600.79964, 6378.135, 0.0743669161, 13.4468397029576,
-       0.001082616, -0.00000253881, -0.00000165597, -0.00234506972001153},
-      {GravityModel::Wgs72, 398600.8, 6378.135, 0.0743669161331734, 13.4468396969593,
-       0.001082616, -0.00000253881, -0.00000165597, -0.00234506972001153},
+      {GravityModel::Wgs72Old, 398600.79964, 6378.135, 0.0743669161, 13.4468397029576, 0.001082616,
+       -0.00000253881, -0.00000165597, -0.00234506972001153},
+      {GravityModel::Wgs72, 398600.8, 6378.135, 0.0743669161331734, 13.4468396969593, 0.001082616,
+       -0.00000253881, -0.00000165597, -0.00234506972001153},
       {GravityModel::Wgs84, 398600.5, 6378.137, 0.0743668531687138, 13.4468510820450,
        0.00108262998905, -0.00000253215306, -0.00000161098761, -0.00233889055874200},
   };

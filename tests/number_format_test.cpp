@@ -36,15 +36,15 @@ struct IntegerCase {
 
 TEST(IntegerFormat, RightAlignedSignedAndNeverCut) {
   const IntegerCase cases[] = {
-      {5, 6, "     5"},                    // satellite line, short number
-      {1234567, 6, "1234567"},             // longer than the width: whole
+      {5, 6, "     5"},         // satellite line, short number
+      {1234567, 6, "1234567"},  // longer than the width: whole
       {0, 1, "0"},
       {0, 3, "  0"},
       {-42, 5, "  -42"},
       {-42, 2, "-42"},
       {2024, 5, " 2024"},
       {7, 0, "7"},
-      {7, -3, "7"},                        // no width at all
+      {7, -3, "7"},  // no width at all
       {std::numeric_limits<std::int64_t>::max(), 0, "9223372036854775807"},
       {std::numeric_limits<std::int64_t>::min(), 21, " -9223372036854775808"},
   };
@@ -64,8 +64,7 @@ TEST(IntegerFormat, AgreesWithPrintfOverEveryDigitCount) {
     const std::int64_t value = (random() & 1) != 0 ? -magnitude : magnitude;
     const int width = static_cast<int>(random() % 24);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "%*lld", width,
-                  static_cast<long long>(value));
+    std::snprintf(expected, sizeof expected, "%*lld", width, static_cast<long long>(value));
     ASSERT_EQ(FormatInteger(value, width), expected);
   }
 }
@@ -86,8 +85,7 @@ void ExpectFixedCases(const FixedCase (&cases)[N]) {
     char repr[64];
     std::snprintf(repr, sizeof repr, "%.25Lg", c.value);
     EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals), c.expected)
-        << "value " << repr << " width " << c.width << " decimals "
-        << c.decimals;
+        << "value " << repr << " width " << c.width << " decimals " << c.decimals;
   }
 }
 
@@ -137,7 +135,7 @@ TEST(FixedFormat, ExactBinaryTiesRoundAwayFromZero) {
       {1.5L, 0, 0, "2"},
       {2.5L, 0, 0, "3"},
       {-2.5L, 0, 0, "-3"},
-      {9.5L, 0, 0, "10"},        // tie that carries into a new digit
+      {9.5L, 0, 0, "10"},  // tie that carries into a new digit
       {99.5L, 5, 0, "  100"},
       {0.0625L, 0, 3, "0.063"},
       {1.03125L, 0, 4, "1.0313"},
@@ -274,10 +272,10 @@ TEST(ScientificFormat, RoundsHalfAwayAndCarriesIntoTheExponent) {
       // 9.999999999999999L is 9.99999999999999899993...: up to 10.
       {9.999999999999999L, 23, " 1.00000000000000E+0001"},
       {-9.999999999999999L, 23, "-1.00000000000000E+0001"},
-      {0.125L, 10, " 1.3E-0001"},    // exact tie at two digits
+      {0.125L, 10, " 1.3E-0001"},  // exact tie at two digits
       {-0.375L, 10, "-3.8E-0001"},
-      {99.5L, 10, " 1.0E+0002"},     // tie that carries
-      {125.0L, 10, " 1.3E+0002"},    // ties above the digits kept: the
+      {99.5L, 10, " 1.0E+0002"},      // tie that carries
+      {125.0L, 10, " 1.3E+0002"},     // ties above the digits kept: the
       {-1.25e20L, 10, "-1.3E+0020"},  // rounding divides by 10^k
       {0.99951171875L, 11, " 1.00E+0000"},
       {0.000123456L, 12, " 1.235E-0004"},
@@ -290,7 +288,7 @@ TEST(ScientificFormat, RoundsHalfAwayAndCarriesIntoTheExponent) {
 TEST(ScientificFormat, DigitCountFollowsTheWidthBetween2And18) {
   const ScientificCase cases[] = {
       {360.0L, 10, " 3.6E+0002"},
-      {360.0L, 5, " 3.6E+0002"},     // too narrow: 2 digits, written whole
+      {360.0L, 5, " 3.6E+0002"},  // too narrow: 2 digits, written whole
       {360.0L, 0, " 3.6E+0002"},
       {360.0L, 11, " 3.60E+0002"},
       {360.0L, 26, " 3.60000000000000000E+0002"},
@@ -452,8 +450,8 @@ std::string ExpectedFixed(long double x, int decimals) {
 }
 
 // glibc "%.*Le" text split into sign, mantissa digits "d.ddd" and exponent.
-void GlibcScientific(long double x, int precision, bool& negative,
-                     std::string& mantissa, int& exponent) {
+void GlibcScientific(long double x, int precision, bool& negative, std::string& mantissa,
+                     int& exponent) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%.*Le", precision, x);
   std::string text = buffer;
@@ -464,11 +462,10 @@ void GlibcScientific(long double x, int precision, bool& negative,
   exponent = std::stoi(text.substr(e_at + 1));
 }
 
-std::string ScientificText(bool negative, const std::string& mantissa,
-                           int exponent, int width) {
+std::string ScientificText(bool negative, const std::string& mantissa, int exponent, int width) {
   char exponent_text[16];
-  std::snprintf(exponent_text, sizeof exponent_text, "E%c%04d",
-                exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  std::snprintf(exponent_text, sizeof exponent_text, "E%c%04d", exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
   return PadLeft((negative ? "-" : " ") + mantissa + exponent_text, width);
 }
 
@@ -532,8 +529,7 @@ TEST(GlibcComparison, FixedFormOfRandomValuesOfEveryMagnitude) {
     const long double x = FromBits(mantissa, biased, (random() & 1) != 0);
     const int width = static_cast<int>(random() % 32);
     if (IsExactTie(x, decimals)) ++ties;
-    ASSERT_EQ(FormatFixed(x, width, decimals),
-              PadLeft(ExpectedFixed(x, decimals), width))
+    ASSERT_EQ(FormatFixed(x, width, decimals), PadLeft(ExpectedFixed(x, decimals), width))
         << "decimals " << decimals << " width " << width;
   }
   EXPECT_GT(ties, 100);  // the sample must exercise the tie rule
@@ -578,14 +574,12 @@ TEST(GlibcComparison, FixedFormAt10To36AndAboveIsScientific) {
   for (int i = 0; i < 20000; ++i) {
     // Magnitudes 2^119 to 2^300: 10^36 is about 2^119.6.
     const unsigned biased = kBias + 119 + static_cast<unsigned>(random() % 182);
-    const long double x =
-        FromBits(random() | kIntegerBit, biased, (random() & 1) != 0);
+    const long double x = FromBits(random() | kIntegerBit, biased, (random() & 1) != 0);
     const int width = static_cast<int>(random() % 30);
     const int decimals = static_cast<int>(random() % 19);
-    const std::string expected =
-        std::fabs(x) >= std::nextafterl(1e36L, INFINITY)
-            ? ExpectedScientific(x, 18, width)
-            : PadLeft(ExpectedFixed(x, decimals), width);
+    const std::string expected = std::fabs(x) >= std::nextafterl(1e36L, INFINITY)
+                                     ? ExpectedScientific(x, 18, width)
+                                     : PadLeft(ExpectedFixed(x, decimals), width);
     ASSERT_EQ(FormatFixed(x, width, decimals), expected);
   }
 }
@@ -628,8 +622,8 @@ TEST(GlibcComparison, ScientificFormOfConstructedTies) {
     // Keep odd within 64 bits and at least 1.
     if (low < 1.0L || high > 0x1p64L) continue;
     const std::uint64_t span = static_cast<std::uint64_t>(high - low);
-    std::uint64_t odd = static_cast<std::uint64_t>(std::ceil(low)) +
-                        (span > 2 ? random() % (span - 2) : 0);
+    std::uint64_t odd =
+        static_cast<std::uint64_t>(std::ceil(low)) + (span > 2 ? random() % (span - 2) : 0);
     odd |= 1u;
     long double x = std::ldexp(static_cast<long double>(odd), j);
     if (random() & 1) x = -x;

@@ -17,8 +17,8 @@
 namespace sgp4ephem::detail {
 namespace {
 
-using testing::CrLfLines;
 using testing::ConsoleAfterDialogue;
+using testing::CrLfLines;
 using testing::ProgramRun;
 using testing::ReadDataFile;
 using testing::RunInDir;
@@ -58,8 +58,8 @@ std::vector<RunKind> RunKinds() {
   for (const char* mode : {"i", "a"}) {
     for (const char* constants : {"72", "721", "84"}) {
       kinds.push_back({std::string(mode) + "\nc\n" + constants + "\n", "", "ephmall.out"});
-      kinds.push_back({std::string(mode) + "\nm\nm\n" + constants + "\n", "-30 400 17.5\n",
-                       "ephm.out"});
+      kinds.push_back(
+          {std::string(mode) + "\nm\nm\n" + constants + "\n", "-30 400 17.5\n", "ephm.out"});
     }
   }
   return kinds;
@@ -140,11 +140,11 @@ OmmText TextOf(const std::vector<std::pair<std::string_view, std::string_view>>&
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>> kLeoPairs = {
-    {"NORAD_CAT_ID", "900"},          {"EPOCH", "2026-03-19T06:00:50.156064"},
-    {"MEAN_MOTION", "13.76510242"},   {"ECCENTRICITY", "0.0024457"},
-    {"INCLINATION", "90.2170"},       {"RA_OF_ASC_NODE", "69.6682"},
+    {"NORAD_CAT_ID", "900"},           {"EPOCH", "2026-03-19T06:00:50.156064"},
+    {"MEAN_MOTION", "13.76510242"},    {"ECCENTRICITY", "0.0024457"},
+    {"INCLINATION", "90.2170"},        {"RA_OF_ASC_NODE", "69.6682"},
     {"ARG_OF_PERICENTER", "200.0471"}, {"MEAN_ANOMALY", "222.5878"},
-    {"BSTAR", "0.00058848"},          {"MEAN_MOTION_DOT", "0.00000586"},
+    {"BSTAR", "0.00058848"},           {"MEAN_MOTION_DOT", "0.00000586"},
     {"MEAN_MOTION_DDOT", "0"}};
 
 void ExpectSameRecord(const SatelliteRecord& a, const SatelliteRecord& b) {
@@ -172,14 +172,22 @@ TEST(Omm, EveryWritingOfTheSameDigitsGivesTheTwoLineRecord) {
     std::string_view keyword, value;
   };
   const Case cases[] = {
-      {"BSTAR", "5.8848E-4"},         {"BSTAR", "5.8848e-04"},
-      {"BSTAR", "58848E-8"},          {"BSTAR", "+0.000588480"},
-      {"BSTAR", ".00058848"},         {"ECCENTRICITY", "2.4457E-3"},
-      {"ECCENTRICITY", ".00244570"},  {"MEAN_MOTION_DOT", "5.86e-6"},
-      {"MEAN_MOTION_DDOT", "0.0"},    {"MEAN_MOTION_DDOT", "0E+0"},
-      {"EPOCH", "2026-078T06:00:50.156064"}, {"EPOCH", "2026-03-19T06:00:50.156064Z"},
-      {"EPOCH", "2026-03-19T06:00:50.15606400000"}, {"NORAD_CAT_ID", "00900"},
-      {"MEAN_ELEMENT_THEORY", "SGP4"}, {"MEAN_ELEMENT_THEORY", "SGP/SGP4"},
+      {"BSTAR", "5.8848E-4"},
+      {"BSTAR", "5.8848e-04"},
+      {"BSTAR", "58848E-8"},
+      {"BSTAR", "+0.000588480"},
+      {"BSTAR", ".00058848"},
+      {"ECCENTRICITY", "2.4457E-3"},
+      {"ECCENTRICITY", ".00244570"},
+      {"MEAN_MOTION_DOT", "5.86e-6"},
+      {"MEAN_MOTION_DDOT", "0.0"},
+      {"MEAN_MOTION_DDOT", "0E+0"},
+      {"EPOCH", "2026-078T06:00:50.156064"},
+      {"EPOCH", "2026-03-19T06:00:50.156064Z"},
+      {"EPOCH", "2026-03-19T06:00:50.15606400000"},
+      {"NORAD_CAT_ID", "00900"},
+      {"MEAN_ELEMENT_THEORY", "SGP4"},
+      {"MEAN_ELEMENT_THEORY", "SGP/SGP4"},
       {"EPHEMERIS_TYPE", "0"},
   };
   for (const Case& c : cases) {
@@ -223,8 +231,7 @@ TEST(Omm, EverySetGivesTheTwoLineRecordToTheLastBit) {
     Convert(dir, format, "sets.tle", "out.omm");
     files.emplace_back(format, dir.Read("out.omm"));
   }
-  for (const char* name : {"numbers.json", "strings.json", "sets.xml", "sets.csv",
-                                  "sets.kvn"}) {
+  for (const char* name : {"numbers.json", "strings.json", "sets.xml", "sets.csv", "sets.kvn"}) {
     files.emplace_back(std::string("omm/") + name, ReadDataFile(std::string("omm/") + name));
   }
   const std::vector<SatelliteRecord> subset = TwoLineRecords(dir.Read("sets.tle"));
@@ -307,25 +314,34 @@ TEST(Omm, SetsThatCannotRunAreReported) {
   const Case cases[] = {
       {"MEAN_MOTION", "-", "OMM set 1 (catalogue number 900): MEAN_MOTION is missing, set skipped"},
       {"BSTAR", "-", "OMM set 1 (catalogue number 900): BSTAR is missing, set skipped"},
-      {"ECCENTRICITY", "0.00x", "OMM set 1 (catalogue number 900): ECCENTRICITY \"0.00x\" is "
-                                "not a number, set skipped"},
-      {"INCLINATION", "NaN", "OMM set 1 (catalogue number 900): INCLINATION \"NaN\" is not a "
-                             "number, set skipped"},
-      {"MEAN_ANOMALY", "1e99999", "OMM set 1 (catalogue number 900): MEAN_ANOMALY \"1e99999\" "
-                                  "is not a number, set skipped"},
-      {"ECCENTRICITY", "1e4931", "OMM set 1 (catalogue number 900): ECCENTRICITY \"1e4931\" is "
-                                 "out of range, set skipped"},
-      {"EPOCH", "2026-03-19 06:00:50", "OMM set 1 (catalogue number 900): EPOCH "
-                                       "\"2026-03-19 06:00:50\" is not a date, set skipped"},
+      {"ECCENTRICITY", "0.00x",
+       "OMM set 1 (catalogue number 900): ECCENTRICITY \"0.00x\" is "
+       "not a number, set skipped"},
+      {"INCLINATION", "NaN",
+       "OMM set 1 (catalogue number 900): INCLINATION \"NaN\" is not a "
+       "number, set skipped"},
+      {"MEAN_ANOMALY", "1e99999",
+       "OMM set 1 (catalogue number 900): MEAN_ANOMALY \"1e99999\" "
+       "is not a number, set skipped"},
+      {"ECCENTRICITY", "1e4931",
+       "OMM set 1 (catalogue number 900): ECCENTRICITY \"1e4931\" is "
+       "out of range, set skipped"},
+      {"EPOCH", "2026-03-19 06:00:50",
+       "OMM set 1 (catalogue number 900): EPOCH "
+       "\"2026-03-19 06:00:50\" is not a date, set skipped"},
       {"NORAD_CAT_ID", "-", "OMM set 1: NORAD_CAT_ID is missing, set skipped"},
-      {"NORAD_CAT_ID", "1234567890", "OMM set 1: NORAD_CAT_ID \"1234567890\" is not a "
-                                     "catalogue number, set skipped"},
-      {"NORAD_CAT_ID", "25544.0", "OMM set 1: NORAD_CAT_ID \"25544.0\" is not a catalogue "
-                                  "number, set skipped"},
-      {"MEAN_ELEMENT_THEORY", "DSST", "OMM set 1 (catalogue number 900): MEAN_ELEMENT_THEORY "
-                                      "is \"DSST\", not SGP4, set skipped"},
-      {"EPHEMERIS_TYPE", "2", "OMM set 1 (catalogue number 900): EPHEMERIS_TYPE is \"2\", not "
-                              "0, set skipped"},
+      {"NORAD_CAT_ID", "1234567890",
+       "OMM set 1: NORAD_CAT_ID \"1234567890\" is not a "
+       "catalogue number, set skipped"},
+      {"NORAD_CAT_ID", "25544.0",
+       "OMM set 1: NORAD_CAT_ID \"25544.0\" is not a catalogue "
+       "number, set skipped"},
+      {"MEAN_ELEMENT_THEORY", "DSST",
+       "OMM set 1 (catalogue number 900): MEAN_ELEMENT_THEORY "
+       "is \"DSST\", not SGP4, set skipped"},
+      {"EPHEMERIS_TYPE", "2",
+       "OMM set 1 (catalogue number 900): EPHEMERIS_TYPE is \"2\", not "
+       "0, set skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + std::string(c.value));
@@ -388,7 +404,8 @@ TEST(Omm, BadSetsAreReportedAndTheRestRuns) {
   const std::string json =
       "[{" + Leo("11") + "},\n{" + Leo("12") + ",\"MEAN_MOTION\":null}," + "{" + Leo("13") +
       ",\"EXTRA\":[1,{\"a\":2}]},{\"NORAD_CAT_ID\":14,\"EPOCH\":\"2026-03-19T06:00:50\","
-      "\"MEAN_MOTION\":\"x\"},{" + Leo("123456789") + "}]";
+      "\"MEAN_MOTION\":\"x\"},{" +
+      Leo("123456789") + "}]";
   dir.Write("sets.json", json);
   const ProgramRun run = RunInDir(dir, CatalogueAnswers("sets.json"));
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -434,7 +451,10 @@ TEST(Omm, DamagedFilesStopBeforeAnyOutput) {
     const ProgramRun run = RunInDir(dir, CatalogueAnswers("sets.omm"));
     EXPECT_EQ(run.exit_code, 100);
     EXPECT_EQ(run.errors.rfind("Runtime error 100: the element-set file \"sets.omm\" cannot be "
-                               "read to its end: ", 0), 0u) << run.errors;
+                               "read to its end: ",
+                               0),
+              0u)
+        << run.errors;
     EXPECT_NE(run.errors.find(c.damage), std::string::npos) << run.errors;
     EXPECT_FALSE(dir.Exists("ephmall.out"));
     EXPECT_EQ(ConsoleAfterDialogue(run), "");
@@ -498,8 +518,11 @@ TEST(Omm, VerificationRunGivesEachSetItsEpochLine) {
   ASSERT_EQ(RunInDir(dir, "i\nv\n72\nsets.tle\n").exit_code, 0);
   EXPECT_EQ(ephemeris, dir.Read("ephmver.out"));
   EXPECT_EQ(CrLfLines(ephemeris).size(), 12u * 2u);
-  EXPECT_EQ(ConsoleAfterDialogue(run).rfind("OMM sets carry no verification window: each gives its epoch "
-                                  "line only\r\n 16908\r\n", 0), 0u);
+  EXPECT_EQ(
+      ConsoleAfterDialogue(run).rfind("OMM sets carry no verification window: each gives its epoch "
+                                      "line only\r\n 16908\r\n",
+                                      0),
+      0u);
 }
 
 }  // namespace

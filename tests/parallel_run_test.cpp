@@ -3,7 +3,6 @@
 // fails part-way. The runs are made in process, with the thread count set
 // in the run settings; these tests are also built with ThreadSanitizer.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "driver/dialogue.hpp"
-#include "driver/ephemeris_pipeline.hpp"
 #include "driver/element_source.hpp"
+#include "driver/ephemeris_pipeline.hpp"
 #include "driver/output_file.hpp"
 #include "driver/run_loop.hpp"
 #include "program_test_support.hpp"
@@ -71,9 +70,7 @@ RunResult RunWithThreads(const ScratchDir& dir, RunSettings settings, const std:
 
 // The thread counts every run is checked with: one, two, three, eight and
 // more than the processors there are.
-std::vector<unsigned> ThreadCounts() {
-  return {1u, 2u, 3u, 8u, 2u * ProcessorsAvailable() + 1u};
-}
+std::vector<unsigned> ThreadCounts() { return {1u, 2u, 3u, 8u, 2u * ProcessorsAvailable() + 1u}; }
 
 RunSettings Settings(char obsmode, char run_type, char time_input, std::int16_t constants) {
   RunSettings settings;
@@ -116,8 +113,8 @@ std::string MixedSets() {
     }
     sets += kPolar1 + "\n" + kSunk2 + " 0 120 1\n";
   }
-  sets += kPolar1 + "\n" + kPolar2 + " 0 5000 1\n";         // 5000 steps
-  sets += kPolar1 + "\n" + kPolar2 + " 10 20 0\n";          // never reaches the stop
+  sets += kPolar1 + "\n" + kPolar2 + " 0 5000 1\n";        // 5000 steps
+  sets += kPolar1 + "\n" + kPolar2 + " 10 20 0\n";         // never reaches the stop
   sets += kPolar1 + "\n" + kPolar2 + " 0 100000 0.001\n";  // too many steps
   sets += kPolar1 + "\n" + kParabolic2 + " 0 30 10\n";
   sets += kPolar1 + "\n" + kPolar2 + " -30 30 7\n";
@@ -219,8 +216,8 @@ TEST(ParallelRun, BadVerificationWindowKeepsTheSatellitesBefore) {
   ScratchDir good;
   good.Write("sets.tle", sets.substr(0, cut));
   ScratchDir bad;
-  bad.Write("sets.tle", sets.substr(0, cut) + kPolar1 + "\n" + kPolar2 + " 0 1O0 10\n" +
-                            sets.substr(cut));
+  bad.Write("sets.tle",
+            sets.substr(0, cut) + kPolar1 + "\n" + kPolar2 + " 0 1O0 10\n" + sets.substr(cut));
   const RunSettings settings = Settings('i', 'v', 'e', 72);
   const RunResult before = RunWithThreads(good, settings, "", 1);
   for (const unsigned threads : ThreadCounts()) {

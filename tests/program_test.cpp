@@ -74,9 +74,9 @@ TEST(Program, WindowStepTimes) {
   };
   const Case cases[] = {
       {"0 100 30", {0, 30, 60, 90, 100}},  // the last step is clamped to the stop
-      {"60 180 60", {0, 60, 120, 180}},   // the first step lands on the start
-      {"100 95 10", {0, 95}},             // 90 < 95: one step, clamped
-      {"100 50 10", {0}},                 // starts beyond the stop: none
+      {"60 180 60", {0, 60, 120, 180}},    // the first step lands on the start
+      {"100 95 10", {0, 95}},              // 90 < 95: one step, clamped
+      {"100 50 10", {0}},                  // starts beyond the stop: none
       {"-20 10 10", {0, -20, -10, 0, 10}},
   };
   for (const Case& c : cases) {
@@ -127,17 +127,18 @@ TEST(Program, CommentsAndShortFiles) {
       {"only comments", "# one\n# two\n", {}},
       {"empty file", "", {}},
       {"comments before and between sets",
-       "# catalogue\n" + kLine1 + "\n" + kLine2 + " 0 10 10\n#\n# more\n" + kDeep1 + "\n" +
-           kDeep2 + " 0 10 10\n",
+       "# catalogue\n" + kLine1 + "\n" + kLine2 + " 0 10 10\n#\n# more\n" + kDeep1 + "\n" + kDeep2 +
+           " 0 10 10\n",
        {"   900 xx", " 26857 xx"}},
       {"a first line with no second line is ignored",
-       kLine1 + "\n" + kLine2 + " 0 10 10\n" + kDeep1 + "\n", {"   900 xx"}},
-      {"a trailing comment is ignored", kLine1 + "\n" + kLine2 + " 0 10 10\n# end\n",
+       kLine1 + "\n" + kLine2 + " 0 10 10\n" + kDeep1 + "\n",
+       {"   900 xx"}},
+      {"a trailing comment is ignored",
+       kLine1 + "\n" + kLine2 + " 0 10 10\n# end\n",
        {"   900 xx"}},
       // Comments are recognised only where a first line is due: between the
       // two lines the comment is the second line (satellite 0 of garbage).
-      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n",
-       {"   900 xx"}},
+      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n", {"   900 xx"}},
       {"Ctrl-Z ends the file",
        kLine1 + "\n" + kLine2 + " 0 10 10\n\x1a" + kDeep1 + "\n" + kDeep2 + " 0 10 10\n",
        {"   900 xx"}},
@@ -158,8 +159,8 @@ TEST(Program, CommentsAndShortFiles) {
 }
 
 TEST(Program, LineEndsOfTheElementSetFileDoNotMatter) {
-  const std::string sets = kLine1 + "\n" + kLine2 + " 0 30 10\n" + kDeep1 + "\n" + kDeep2 +
-                           " -10 10 10\n";
+  const std::string sets =
+      kLine1 + "\n" + kLine2 + " 0 30 10\n" + kDeep1 + "\n" + kDeep2 + " -10 10 10\n";
   std::string reference;
   for (const std::string& line_end : {std::string("\n"), std::string("\r\n"), std::string("\r")}) {
     SCOPED_TRACE(line_end == "\n" ? "LF" : line_end == "\r" ? "CR" : "CR LF");
@@ -300,8 +301,7 @@ TEST(Program, ManualRunAsksForEachWindow) {
   ScratchDir dir;
   dir.Write("sets.tle", kLine1 + "\n" + kLine2 + "\n" + kDeep1 + "\n" + kDeep2 + "\n");
   // 'V' is not 'v': a manual run, whose windows are typed per satellite.
-  const ProgramRun run =
-      RunInDir(dir, "i\nV\nm\n72\nsets.tle\n0 20 10\n-10 0 5 trailing words\n");
+  const ProgramRun run = RunInDir(dir, "i\nV\nm\n72\nsets.tle\n0 20 10\n-10 0 5 trailing words\n");
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_FALSE(dir.Exists("ephmver.out"));
   const std::vector<std::string> lines = CrLfLines(dir.Read("ephm.out"));
@@ -469,8 +469,7 @@ TEST(Program, RunTimeErrors) {
        true},
       {"window answer not a number", "i\nm\nm\n72\nsets.tle\n0 ten 1\n", "sets.tle", good, 106,
        true},
-      {"window year out of range", "i\nm\nd\n72\nsets.tle\n99999 1\n", "sets.tle", good, 201,
-       true},
+      {"window year out of range", "i\nm\nd\n72\nsets.tle\n99999 1\n", "sets.tle", good, 201, true},
       {"verification window not a number", "i\nv\n72\nsets.tle\n", "sets.tle",
        kLine1 + "\n" + kLine2 + " 0 1O0 10\n", 106, true},
   };

@@ -77,8 +77,8 @@ TEST(SiderealTime, Epoch1970InBothModes) {
 // 1e-18 rad moves a position by about 1e-13 km against the printed 1e-8
 // km. The reference runs were tried with the nudge removed: unchanged.
 TEST(SiderealTime, AfspcModeIsContinuousAcrossAWholeDay) {
-  constexpr long double kGap = 1e-12L;                     // days
-  constexpr long double kTurnPerDay = 6.30038809866574L;   // rad/day, 2 pi + day rate
+  constexpr long double kGap = 1e-12L;                    // days
+  constexpr long double kTurnPerDay = 6.30038809866574L;  // rad/day, 2 pi + day rate
   for (const long double day : {7306.0L, 20000.0L, 27000.0L}) {
     const long double below = SiderealAtEpoch(day - kGap, 'a');
     const long double at = SiderealAtEpoch(day, 'a');
@@ -105,8 +105,8 @@ TEST(InitPropagator, RecordInvariantsForEachOrbitClass) {
     short resonance_kind;
   };
   const Case cases[] = {
-      {testing::kPolarLeo, 'n', 0, 0},      {testing::kLowPerigee, 'n', 1, 0},
-      {testing::kDeepSpace, 'd', 1, 0},     {testing::kGeostationary, 'd', 1, 1},
+      {testing::kPolarLeo, 'n', 0, 0},  {testing::kLowPerigee, 'n', 1, 0},
+      {testing::kDeepSpace, 'd', 1, 0}, {testing::kGeostationary, 'd', 1, 1},
       {testing::kMolniya, 'd', 1, 2},
   };
   for (const Case& c : cases) {
@@ -121,17 +121,17 @@ TEST(InitPropagator, RecordInvariantsForEachOrbitClass) {
     // The period decides deep space.
     EXPECT_EQ(kTwoPi / rec.mean_motion >= 225.0L, rec.method == 'd');
     if (rec.simple_model == 1) {
-      for (const long double v : {rec.drag_d2, rec.drag_d3, rec.drag_d4, rec.t3_coef,
-                                  rec.t4_coef, rec.t5_coef}) {
+      for (const long double v :
+           {rec.drag_d2, rec.drag_d3, rec.drag_d4, rec.t3_coef, rec.t4_coef, rec.t5_coef}) {
         EXPECT_EQ(v, 0.0L);
       }
     } else {
       EXPECT_NE(rec.drag_d2, 0.0L);
       EXPECT_NE(rec.t5_coef, 0.0L);
     }
-    for (const long double v : {rec.periodic_ecc_epoch, rec.periodic_perigee_epoch,
-                                rec.periodic_node_epoch, rec.periodic_incl_epoch,
-                                rec.periodic_long_epoch}) {
+    for (const long double v :
+         {rec.periodic_ecc_epoch, rec.periodic_perigee_epoch, rec.periodic_node_epoch,
+          rec.periodic_incl_epoch, rec.periodic_long_epoch}) {
       EXPECT_EQ(v, 0.0L);
     }
     EXPECT_GE(rec.sidereal_time_epoch, 0.0L);
@@ -162,25 +162,87 @@ TEST(InitPropagator, MeanMotionBecomesBrouwerWhileReaderAxisStays) {
 
 // Every real field of a record, to compare two records field by field.
 std::vector<long double> AllReals(const SatelliteRecord& r) {
-  return {r.long_period_ay_coef, r.three_cos_sq_minus_one, r.drag_c1, r.drag_c4, r.drag_c5,
-          r.drag_d2, r.drag_d3, r.drag_d4, r.eta_cos_m0_cubed, r.eta_coef, r.perigee_rate,
-          r.perigee_drag_coef, r.sin_mean_anomaly_epoch, r.time_since_epoch, r.t2_coef,
-          r.t3_coef, r.t4_coef, r.t5_coef, r.one_minus_cos_sq, r.seven_cos_sq_minus_one,
-          r.mean_anomaly_rate, r.node_rate, r.long_period_l_coef, r.mean_anomaly_drag_coef,
-          r.node_drag_coef, r.res_coef_2201, r.res_coef_2211, r.res_coef_3210, r.res_coef_3222,
-          r.res_coef_4410, r.res_coef_4422, r.res_coef_5220, r.res_coef_5232, r.res_coef_5421,
-          r.res_coef_5433, r.ds_ecc_rate, r.sync_coef_1, r.sync_coef_2, r.sync_coef_3,
-          r.ds_incl_rate, r.ds_mean_anomaly_rate, r.ds_node_rate, r.ds_perigee_rate,
-          r.moon_ecc_coef_3, r.moon_ecc_coef_2, r.periodic_ecc_epoch, r.periodic_perigee_epoch,
-          r.periodic_node_epoch, r.periodic_incl_epoch, r.periodic_long_epoch, r.sun_ecc_coef_2,
-          r.sun_ecc_coef_3, r.sun_perigee_coef_2, r.sun_perigee_coef_3, r.sun_perigee_coef_4,
-          r.sun_node_coef_2, r.sun_node_coef_3, r.sun_incl_coef_2, r.sun_incl_coef_3,
-          r.sun_long_coef_2, r.sun_long_coef_3, r.sun_long_coef_4, r.sidereal_time_epoch,
-          r.res_freq_factor, r.moon_perigee_coef_2, r.moon_perigee_coef_3,
-          r.moon_perigee_coef_4, r.moon_node_coef_2, r.moon_node_coef_3, r.moon_incl_coef_2,
-          r.moon_incl_coef_3, r.moon_long_coef_2, r.moon_long_coef_3, r.moon_long_coef_4,
-          r.res_longitude_epoch, r.moon_mean_anomaly_epoch, r.sun_mean_anomaly_epoch,
-          r.res_int_time, r.res_int_longitude, r.res_int_mean_motion, r.mean_motion};
+  return {r.long_period_ay_coef,
+          r.three_cos_sq_minus_one,
+          r.drag_c1,
+          r.drag_c4,
+          r.drag_c5,
+          r.drag_d2,
+          r.drag_d3,
+          r.drag_d4,
+          r.eta_cos_m0_cubed,
+          r.eta_coef,
+          r.perigee_rate,
+          r.perigee_drag_coef,
+          r.sin_mean_anomaly_epoch,
+          r.time_since_epoch,
+          r.t2_coef,
+          r.t3_coef,
+          r.t4_coef,
+          r.t5_coef,
+          r.one_minus_cos_sq,
+          r.seven_cos_sq_minus_one,
+          r.mean_anomaly_rate,
+          r.node_rate,
+          r.long_period_l_coef,
+          r.mean_anomaly_drag_coef,
+          r.node_drag_coef,
+          r.res_coef_2201,
+          r.res_coef_2211,
+          r.res_coef_3210,
+          r.res_coef_3222,
+          r.res_coef_4410,
+          r.res_coef_4422,
+          r.res_coef_5220,
+          r.res_coef_5232,
+          r.res_coef_5421,
+          r.res_coef_5433,
+          r.ds_ecc_rate,
+          r.sync_coef_1,
+          r.sync_coef_2,
+          r.sync_coef_3,
+          r.ds_incl_rate,
+          r.ds_mean_anomaly_rate,
+          r.ds_node_rate,
+          r.ds_perigee_rate,
+          r.moon_ecc_coef_3,
+          r.moon_ecc_coef_2,
+          r.periodic_ecc_epoch,
+          r.periodic_perigee_epoch,
+          r.periodic_node_epoch,
+          r.periodic_incl_epoch,
+          r.periodic_long_epoch,
+          r.sun_ecc_coef_2,
+          r.sun_ecc_coef_3,
+          r.sun_perigee_coef_2,
+          r.sun_perigee_coef_3,
+          r.sun_perigee_coef_4,
+          r.sun_node_coef_2,
+          r.sun_node_coef_3,
+          r.sun_incl_coef_2,
+          r.sun_incl_coef_3,
+          r.sun_long_coef_2,
+          r.sun_long_coef_3,
+          r.sun_long_coef_4,
+          r.sidereal_time_epoch,
+          r.res_freq_factor,
+          r.moon_perigee_coef_2,
+          r.moon_perigee_coef_3,
+          r.moon_perigee_coef_4,
+          r.moon_node_coef_2,
+          r.moon_node_coef_3,
+          r.moon_incl_coef_2,
+          r.moon_incl_coef_3,
+          r.moon_long_coef_2,
+          r.moon_long_coef_3,
+          r.moon_long_coef_4,
+          r.res_longitude_epoch,
+          r.moon_mean_anomaly_epoch,
+          r.sun_mean_anomaly_epoch,
+          r.res_int_time,
+          r.res_int_longitude,
+          r.res_int_mean_motion,
+          r.mean_motion};
 }
 
 TEST(InitPropagator, NearEarthSetAfterResonantSetLeavesNothingBehind) {
@@ -199,8 +261,8 @@ TEST(InitPropagator, NearEarthSetAfterResonantSetLeavesNothingBehind) {
   reused.mean_motion = 13.76510242L / kRevPerDay;
   InitPropagator(GravityModel::Wgs72, 'i', fresh.epoch_julian_date - kJulianDate1950,
                  reused.drag_term, reused.eccentricity, reused.argument_of_perigee,
-                 reused.inclination, reused.mean_anomaly, reused.mean_motion,
-                 reused.ascending_node, reused);
+                 reused.inclination, reused.mean_anomaly, reused.mean_motion, reused.ascending_node,
+                 reused);
   EXPECT_EQ(reused.method, 'n');
   EXPECT_EQ(reused.resonance_kind, 0);
   EXPECT_EQ(AllReals(reused), AllReals(fresh));
@@ -214,12 +276,9 @@ TEST(DeepSpaceResonanceInit, WindowBounds) {
   };
   const Case cases[] = {
       {0.0034906585L, 0.01L, 0},  // one-day bounds are excluded
-      {0.0034906586L, 0.01L, 1},
-      {0.0052359876L, 0.01L, 1},
-      {0.0052359877L, 0.01L, 0},
-      {0.00826L, 0.5L, 2},  // half-day bounds are included
-      {0.00924L, 0.5L, 2},
-      {0.00925L, 0.5L, 0},
+      {0.0034906586L, 0.01L, 1}, {0.0052359876L, 0.01L, 1},
+      {0.0052359877L, 0.01L, 0}, {0.00826L, 0.5L, 2},  // half-day bounds are included
+      {0.00924L, 0.5L, 2},       {0.00925L, 0.5L, 0},
       {0.0089L, 0.49L, 0},  // a twelve-hour orbit needs e >= 0.5
   };
   const BodyCoefficients zero;
@@ -232,14 +291,13 @@ TEST(DeepSpaceResonanceInit, WindowBounds) {
     long double rates[6] = {};
     long double sync[3] = {};
     long double freq = 0, lon = 0, int_time = 0, int_lon = 0, int_n = 0;
-    DeepSpaceResonanceInit(GravityModel::Wgs72, std::cos(0.5L), c.eccentricity * c.eccentricity,
-                           1.0L, zero, std::sin(0.5L), zero, 0.0L, 0.0L, 1.0L, 2.0L,
-                           c.mean_motion, c.mean_motion, 3.0L, 0.0L, 0.0L, c.eccentricity,
-                           c.eccentricity * c.eccentricity, ds_ecc, ds_perigee, ds_incl, ds_ma,
-                           ds_n, ds_node, kind, int_time, res[0], res[1], res[2], res[3], res[4],
-                           res[5], res[6], res[7], res[8], res[9], rates[0], rates[1], rates[2],
-                           rates[3], rates[4], rates[5], sync[0], sync[1], sync[2], freq, lon,
-                           int_lon, int_n);
+    DeepSpaceResonanceInit(
+        GravityModel::Wgs72, std::cos(0.5L), c.eccentricity * c.eccentricity, 1.0L, zero,
+        std::sin(0.5L), zero, 0.0L, 0.0L, 1.0L, 2.0L, c.mean_motion, c.mean_motion, 3.0L, 0.0L,
+        0.0L, c.eccentricity, c.eccentricity * c.eccentricity, ds_ecc, ds_perigee, ds_incl, ds_ma,
+        ds_n, ds_node, kind, int_time, res[0], res[1], res[2], res[3], res[4], res[5], res[6],
+        res[7], res[8], res[9], rates[0], rates[1], rates[2], rates[3], rates[4], rates[5], sync[0],
+        sync[1], sync[2], freq, lon, int_lon, int_n);
     EXPECT_EQ(kind, c.kind);
     if (c.kind == 0) {
       EXPECT_EQ(freq, 0.0L);
@@ -260,9 +318,9 @@ long double IntegratorTimeAfter(std::initializer_list<long double> times) {
   long double int_time = 0.0L, int_lon = 0.0L, int_n = 0.0L;
   for (const long double t : times) {
     long double e = 0.001L, w = 0.0L, i = 0.1L, m = 0.0L, node = 0.0L, ndot = 0.0L, n = 0.004L;
-    DeepSpaceSecular(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0L, 1e-8L, 1e-8L, 1e-8L, 0.0L, 0.0L,
-                     0.0L, 0.0L, 0.0L, 0.0L, t, t, 1.0L, 1e-6L, 0.5L, 0.004L, int_time, e, w, i,
-                     int_lon, m, int_n, node, ndot, n);
+    DeepSpaceSecular(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0L, 1e-8L, 1e-8L, 1e-8L, 0.0L, 0.0L, 0.0L,
+                     0.0L, 0.0L, 0.0L, t, t, 1.0L, 1e-6L, 0.5L, 0.004L, int_time, e, w, i, int_lon,
+                     m, int_n, node, ndot, n);
   }
   return int_time;
 }
@@ -284,17 +342,24 @@ struct SecularResult {
 };
 
 SecularResult SecularAt(SatelliteRecord& r, long double t, ResonanceMemo* memo) {
-  SecularResult x{r.eccentricity, r.argument_of_perigee, r.inclination, r.mean_anomaly,
-                  r.ascending_node, 0.0L, r.mean_motion, 0, 0, 0};
+  SecularResult x{r.eccentricity,
+                  r.argument_of_perigee,
+                  r.inclination,
+                  r.mean_anomaly,
+                  r.ascending_node,
+                  0.0L,
+                  r.mean_motion,
+                  0,
+                  0,
+                  0};
   DeepSpaceSecular(r.resonance_kind, r.res_coef_2201, r.res_coef_2211, r.res_coef_3210,
                    r.res_coef_3222, r.res_coef_4410, r.res_coef_4422, r.res_coef_5220,
-                   r.res_coef_5232, r.res_coef_5421, r.res_coef_5433, r.ds_ecc_rate,
-                   r.sync_coef_1, r.sync_coef_2, r.sync_coef_3, r.ds_incl_rate,
-                   r.ds_mean_anomaly_rate, r.ds_node_rate, r.ds_perigee_rate,
-                   r.argument_of_perigee, r.perigee_rate, t, t, r.sidereal_time_epoch,
-                   r.res_freq_factor, r.res_longitude_epoch, r.mean_motion, r.res_int_time, x.e,
-                   x.w, x.i, r.res_int_longitude, x.m, r.res_int_mean_motion, x.node, x.ndot,
-                   x.n, memo);
+                   r.res_coef_5232, r.res_coef_5421, r.res_coef_5433, r.ds_ecc_rate, r.sync_coef_1,
+                   r.sync_coef_2, r.sync_coef_3, r.ds_incl_rate, r.ds_mean_anomaly_rate,
+                   r.ds_node_rate, r.ds_perigee_rate, r.argument_of_perigee, r.perigee_rate, t, t,
+                   r.sidereal_time_epoch, r.res_freq_factor, r.res_longitude_epoch, r.mean_motion,
+                   r.res_int_time, x.e, x.w, x.i, r.res_int_longitude, x.m, r.res_int_mean_motion,
+                   x.node, x.ndot, x.n, memo);
   x.int_time = r.res_int_time;
   x.int_lon = r.res_int_longitude;
   x.int_n = r.res_int_mean_motion;
@@ -316,7 +381,7 @@ TEST(DeepSpaceSecular, StoredStatesGiveExactlyWhatIntegratingAgainGives) {
       SCOPED_TRACE(static_cast<double>(t));
       EXPECT_EQ(SecularAt(memoised, t, &memo), SecularAt(integrated, t, nullptr));
     }
-    EXPECT_EQ(memo.forward.size(), 28u);   // states up to 27 x 720 <= 20000
+    EXPECT_EQ(memo.forward.size(), 28u);  // states up to 27 x 720 <= 20000
     EXPECT_EQ(memo.backward.size(), 28u);
   }
 }
@@ -341,8 +406,8 @@ TEST(DeepSpaceSecular, NoResonanceOnlyDrifts) {
   long double int_time = 5.0L, int_lon = 6.0L, int_n = 7.0L;
   long double e = 0.1L, w = 1.0L, i = 0.5L, m = 2.0L, node = 3.0L, ndot = 9.0L, n = 0.01L;
   DeepSpaceSecular(0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1e-9L, 1, 1, 1, 2e-9L, 3e-9L, 4e-9L, 5e-9L,
-                   1.0L, 0.0L, 100.0L, 100.0L, 1.0L, 1.0L, 1.0L, 0.01L, int_time, e, w, i,
-                   int_lon, m, int_n, node, ndot, n);
+                   1.0L, 0.0L, 100.0L, 100.0L, 1.0L, 1.0L, 1.0L, 0.01L, int_time, e, w, i, int_lon,
+                   m, int_n, node, ndot, n);
   EXPECT_EQ(e, 0.1L + 1e-9L * 100.0L);
   EXPECT_EQ(i, 0.5L + 2e-9L * 100.0L);
   EXPECT_EQ(m, 2.0L + 3e-9L * 100.0L);
@@ -367,9 +432,11 @@ TEST(Propagate, ResultDoesNotDependOnCallHistory) {
     SatelliteRecord direct = initial;
     direct.step_memo = StepMemo{};  // nothing kept from the reader's own steps
     Propagate(GravityModel::Wgs72, 'i', direct, 2000.0L, direct_p, direct_v);
-    for (const std::vector<long double>& history :
-         {std::vector<long double>{1440.0L}, {720.0L, 1440.0L, 1900.0L}, {5000.0L},
-          {-3000.0L}, {2000.0L}}) {
+    for (const std::vector<long double>& history : {std::vector<long double>{1440.0L},
+                                                    {720.0L, 1440.0L, 1900.0L},
+                                                    {5000.0L},
+                                                    {-3000.0L},
+                                                    {2000.0L}}) {
       SatelliteRecord rec = initial;
       Vector3 p, v;
       for (const long double t : history) Propagate(GravityModel::Wgs72, 'i', rec, t, p, v);
@@ -482,11 +549,11 @@ TEST(Propagate, ErrorCodesAndWhatTheyLeaveInTheVectors) {
        [](SatelliteRecord& r) { r.mean_motion = -0.01L; }, 2, false, true},
       // e >= 1 sets code 1, then the semi-latus rectum is negative: code 4,
       // and the caller's vectors are left alone.
-      {"hyperbolic", testing::kPolarLeo, [](SatelliteRecord& r) { r.eccentricity = 1.2L; }, 4,
-       true, false},
+      {"hyperbolic", testing::kPolarLeo, [](SatelliteRecord& r) { r.eccentricity = 1.2L; }, 4, true,
+       false},
       // a < 0.95 sets code 1, then the position is inside the Earth: code 6.
-      {"inside the Earth", testing::kPolarLeo,
-       [](SatelliteRecord& r) { r.mean_motion = 0.085L; }, 6, false, false},
+      {"inside the Earth", testing::kPolarLeo, [](SatelliteRecord& r) { r.mean_motion = 0.085L; },
+       6, false, false},
       // Lunar-solar terms that drive e_p below 0.
       {"perturbed e negative", testing::kDeepSpace,
        [](SatelliteRecord& r) { r.periodic_ecc_epoch = 0.5L; }, 3, false, false},
@@ -548,8 +615,8 @@ TEST(Propagate, PositionInsideTheEarthIsReportedWithItsState) {
 
 TEST(LunarSolarPeriodics, InitialisationFlagChangesNothing) {
   long double e = 0.3L, i = 0.1L, node = -0.7L, w = 8.0L, m = 1.0L;
-  LunarSolarPeriodics(1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 100.0L, 1, 1, 1,
-                      1, 1, 1, 1, 1, 1, 1, 0.5L, 0.5L, 'y', 'a', e, i, node, w, m);
+  LunarSolarPeriodics(1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 100.0L, 1, 1, 1, 1,
+                      1, 1, 1, 1, 1, 1, 0.5L, 0.5L, 'y', 'a', e, i, node, w, m);
   EXPECT_EQ(e, 0.3L);
   EXPECT_EQ(i, 0.1L);
   EXPECT_EQ(node, -0.7L);
@@ -563,8 +630,8 @@ struct Elements5 {
 };
 
 Elements5 ZeroPeriodics(Elements5 x, char obsmode) {
-  LunarSolarPeriodics(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60.0L, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0, 0, 0.5L, 0.5L, 'n', obsmode, x.e, x.i, x.node, x.w, x.m);
+  LunarSolarPeriodics(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60.0L, 0, 0, 0, 0, 0,
+                      0, 0, 0, 0, 0, 0.5L, 0.5L, 'n', obsmode, x.e, x.i, x.node, x.w, x.m);
   return x;
 }
 
@@ -590,17 +657,16 @@ TEST(DeepSpaceCommon, CircularOrbitHasNoEccentricityTerms) {
   DeepSpaceWorking work;
   long double out[31];
   DeepSpaceCommon(27000.0L, 0.0L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, work, out[0], out[1], out[2],
-                  out[3], out[4], out[5], out[6], out[7], out[8], out[9], out[10], out[11],
-                  out[12], out[13], out[14], out[15], out[16], out[17], out[18], out[19],
-                  out[20], out[21], out[22], out[23], out[24], out[25], out[26], out[27],
-                  out[28], out[29], out[30]);
+                  out[3], out[4], out[5], out[6], out[7], out[8], out[9], out[10], out[11], out[12],
+                  out[13], out[14], out[15], out[16], out[17], out[18], out[19], out[20], out[21],
+                  out[22], out[23], out[24], out[25], out[26], out[27], out[28], out[29], out[30]);
   EXPECT_EQ(work.ds_beta, 1.0L);
   EXPECT_EQ(work.sun.k1, 0.0L);
   EXPECT_EQ(work.moon.k1, 0.0L);
-  EXPECT_EQ(out[0], 0.0L);  // moon_ecc_coef_3
-  EXPECT_EQ(out[1], 0.0L);  // moon_ecc_coef_2
-  EXPECT_EQ(out[7], 0.0L);  // sun_ecc_coef_2
-  EXPECT_EQ(out[8], 0.0L);  // sun_ecc_coef_3
+  EXPECT_EQ(out[0], 0.0L);   // moon_ecc_coef_3
+  EXPECT_EQ(out[1], 0.0L);   // moon_ecc_coef_2
+  EXPECT_EQ(out[7], 0.0L);   // sun_ecc_coef_2
+  EXPECT_EQ(out[8], 0.0L);   // sun_ecc_coef_3
   EXPECT_NE(out[15], 0.0L);  // sun_long_coef_2 is not an eccentricity term
   EXPECT_EQ(work.ds_day, 27000.0L + 18261.5L);
 }
@@ -608,14 +674,14 @@ TEST(DeepSpaceCommon, CircularOrbitHasNoEccentricityTerms) {
 TEST(DeepSpaceCommon, TimeOffsetMovesTheDayAndTheLunarNode) {
   DeepSpaceWorking at_epoch, a_day_later;
   long double a[31], b[31];
-  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, at_epoch, a[0], a[1], a[2],
-                  a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14],
-                  a[15], a[16], a[17], a[18], a[19], a[20], a[21], a[22], a[23], a[24], a[25],
-                  a[26], a[27], a[28], a[29], a[30]);
-  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 1440.0L, 0.8L, 2.0L, 0.004L, a_day_later, b[0], b[1],
-                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
-                  b[14], b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24],
-                  b[25], b[26], b[27], b[28], b[29], b[30]);
+  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, at_epoch, a[0], a[1], a[2], a[3],
+                  a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15],
+                  a[16], a[17], a[18], a[19], a[20], a[21], a[22], a[23], a[24], a[25], a[26],
+                  a[27], a[28], a[29], a[30]);
+  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 1440.0L, 0.8L, 2.0L, 0.004L, a_day_later, b[0], b[1], b[2],
+                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+                  b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25],
+                  b[26], b[27], b[28], b[29], b[30]);
   EXPECT_EQ(a_day_later.ds_day - at_epoch.ds_day, 1.0L);
   EXPECT_NEAR(static_cast<double>(a_day_later.moon_perigee_angle - at_epoch.moon_perigee_angle),
               0.0019443680, 1e-12);

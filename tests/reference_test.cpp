@@ -83,14 +83,28 @@ struct Field {
   const char* name;
   std::size_t width;
 };
-constexpr Field kFields[] = {
-    {"time since epoch", 17}, {"x", 17}, {"y", 17}, {"z", 17},
-    {"x velocity", 14}, {"y velocity", 15}, {"z velocity", 15},
-    {"semi-major axis", 15}, {"eccentricity", 9}, {"inclination", 11},
-    {"right ascension of the node", 11}, {"argument of perigee", 11},
-    {"true anomaly", 11}, {"mean anomaly", 11}, {"year", 5}, {"day", 4},
-    {"month", 4}, {"hour", 3}, {"first colon", 1}, {"minute", 2},
-    {"second colon", 1}, {"seconds", 5}};
+constexpr Field kFields[] = {{"time since epoch", 17},
+                             {"x", 17},
+                             {"y", 17},
+                             {"z", 17},
+                             {"x velocity", 14},
+                             {"y velocity", 15},
+                             {"z velocity", 15},
+                             {"semi-major axis", 15},
+                             {"eccentricity", 9},
+                             {"inclination", 11},
+                             {"right ascension of the node", 11},
+                             {"argument of perigee", 11},
+                             {"true anomaly", 11},
+                             {"mean anomaly", 11},
+                             {"year", 5},
+                             {"day", 4},
+                             {"month", 4},
+                             {"hour", 3},
+                             {"first colon", 1},
+                             {"minute", 2},
+                             {"second colon", 1},
+                             {"seconds", 5}};
 constexpr std::size_t kFirstAngle = 9, kLastAngle = 13;
 constexpr std::size_t kMarkerWidth = 14;
 
@@ -118,8 +132,8 @@ std::string SatelliteOf(const std::vector<std::string>& lines, std::size_t index
     if (tokens.empty()) continue;
     if (ephemeris) {
       if (tokens.size() == 2 && tokens[1] == "xx") return tokens[0];
-    } else if (lines[i][0] != '*' && tokens.back().find_first_not_of("0123456789") ==
-                                         std::string::npos) {
+    } else if (lines[i][0] != '*' &&
+               tokens.back().find_first_not_of("0123456789") == std::string::npos) {
       return tokens.back();
     }
   }
@@ -223,8 +237,7 @@ TEST(ReferenceRunListTest, CoversModesConstantsAndRunTypes) {
   for (char mode : {'a', 'i'}) EXPECT_NE(modes.find(mode), std::string::npos) << mode;
   for (char type : {'c', 'v', 'm'}) EXPECT_NE(types.find(type), std::string::npos) << type;
   for (const char* constant : {"721", "72", "84"})
-    EXPECT_NE(std::find(constants.begin(), constants.end(), constant), constants.end())
-        << constant;
+    EXPECT_NE(std::find(constants.begin(), constants.end(), constant), constants.end()) << constant;
 }
 
 // The comparator itself: it must see a changed last digit and name where.

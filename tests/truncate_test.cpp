@@ -1,11 +1,11 @@
 // Truncation without a rounding-mode switch must equal std::trunc exactly.
+#include "astro/truncate.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
-
-#include "astro/truncate.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
@@ -16,10 +16,28 @@ bool SameBits(long double a, long double b) {
 }
 
 TEST(TruncToWhole, EqualsStdTrunc) {
-  const long double cases[] = {0.0L,   -0.0L,  0.3L,  -0.3L,   0.5L,     -0.5L,   1.5L,
-                               -1.5L,  2.5L,   -2.5L, 0.9999999999999999999L,    -1.0L,
-                               7.0L,   -7.0L,  1e18L, -1e18L,  0x1p62L - 0.5L,   0x1p62L,
-                               -0x1p62L + 0.5L, 0x1p63L + 2.0L, 1e300L,   -1e300L,
+  const long double cases[] = {0.0L,
+                               -0.0L,
+                               0.3L,
+                               -0.3L,
+                               0.5L,
+                               -0.5L,
+                               1.5L,
+                               -1.5L,
+                               2.5L,
+                               -2.5L,
+                               0.9999999999999999999L,
+                               -1.0L,
+                               7.0L,
+                               -7.0L,
+                               1e18L,
+                               -1e18L,
+                               0x1p62L - 0.5L,
+                               0x1p62L,
+                               -0x1p62L + 0.5L,
+                               0x1p63L + 2.0L,
+                               1e300L,
+                               -1e300L,
                                std::numeric_limits<long double>::denorm_min(),
                                std::numeric_limits<long double>::infinity(),
                                -std::numeric_limits<long double>::infinity(),

@@ -4,13 +4,11 @@
 // (RLIMIT_NPROC), where creating a thread fails as it would on a machine at
 // its process limit.
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <oneapi/tbb/task_arena.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include <oneapi/tbb/task_arena.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +81,7 @@ bool SystemCanRefuseThreads() {
 struct RecordingStages final : PipelineStages {
   explicit RecordingStages(std::size_t count) : works(count) {}
 
-  SatelliteWork* Read() override {
-    return read == works.size() ? nullptr : &works[read++];
-  }
+  SatelliteWork* Read() override { return read == works.size() ? nullptr : &works[read++]; }
   void Step(SatelliteWork& work) override {
     const std::lock_guard<std::mutex> lock(mutex);
     step_threads.push_back(std::this_thread::get_id());

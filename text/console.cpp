@@ -8,7 +8,7 @@ namespace {
 // Per thread: a thread that steps satellites for the run loop sends its
 // lines where the run loop tells it, independently of the run loop's own.
 thread_local std::ostream* g_console = &std::cout;
-}
+}  // namespace
 
 std::ostream& ConsoleStream() { return *g_console; }
 
@@ -18,8 +18,6 @@ std::ostream& SetConsoleStream(std::ostream& stream) {
   return previous;
 }
 
-void ConsoleWriteLine(std::string_view text) {
-  *g_console << text << "\r\n";
-}
+void ConsoleWriteLine(std::string_view text) { *g_console << text << "\r\n"; }
 
 }  // namespace sgp4ephem::detail

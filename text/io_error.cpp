@@ -9,25 +9,20 @@ void ThrowIoError(int code, std::string message) { throw IoError{code, std::move
 
 int IoErrorNumberFromErrno(int err, bool writing) {
   switch (err) {
-    case ENOENT:
-      return writing ? kIoPathNotFound : kIoFileNotFound;
+    case ENOENT: return writing ? kIoPathNotFound : kIoFileNotFound;
     case EISDIR:
       // A directory is not an element-set file; it cannot be an output file.
       return writing ? kIoAccessDenied : kIoFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return kIoPathNotFound;
+    case ELOOP: return kIoPathNotFound;
     case EMFILE:
-    case ENFILE:
-      return kIoTooManyFiles;
+    case ENFILE: return kIoTooManyFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-      return kIoAccessDenied;
-    default:
-      return writing ? kIoWriteFailed : kIoReadFailed;
+    case ETXTBSY: return kIoAccessDenied;
+    default: return writing ? kIoWriteFailed : kIoReadFailed;
   }
 }
 

@@ -10,16 +10,16 @@
 namespace sgp4ephem::detail {
 
 enum IoErrorNumber : int {
-  kIoFileNotFound = 2,      // element-set file missing (or not a file)
-  kIoPathNotFound = 3,      // a directory in the path is missing
+  kIoFileNotFound = 2,  // element-set file missing (or not a file)
+  kIoPathNotFound = 3,  // a directory in the path is missing
   kIoTooManyFiles = 4,
-  kIoAccessDenied = 5,      // no permission, read-only file system
-  kIoReadFailed = 100,      // read error, or input ended where an answer was due
-  kIoWriteFailed = 101,     // write error, disk full
-  kIoInvalidNumber = 106,   // an answer or window value is not a decimal number
-  kIoOutOfRange = 201,      // a number outside what its question accepts
-  kIoOutOfMemory = 203,     // memory ran out
-  kIoUnexpected = 217,      // any other failure of the run-time library
+  kIoAccessDenied = 5,     // no permission, read-only file system
+  kIoReadFailed = 100,     // read error, or input ended where an answer was due
+  kIoWriteFailed = 101,    // write error, disk full
+  kIoInvalidNumber = 106,  // an answer or window value is not a decimal number
+  kIoOutOfRange = 201,     // a number outside what its question accepts
+  kIoOutOfMemory = 203,    // memory ran out
+  kIoUnexpected = 217,     // any other failure of the run-time library
 };
 
 // Thrown by the I/O layer; the program body reports it and exits with code.

@@ -36,9 +36,9 @@ enum class ValueKind { kFinite, kNaN, kPositiveInfinity, kNegativeInfinity };
 
 struct DecodedReal {
   ValueKind kind;
-  bool negative;            // sign bit; set for -0.0 as well
-  std::uint64_t mantissa;   // m: the magnitude is m * 2^exponent
-  int exponent;             // e, a power of two
+  bool negative;           // sign bit; set for -0.0 as well
+  std::uint64_t mantissa;  // m: the magnitude is m * 2^exponent
+  int exponent;            // e, a power of two
 };
 
 // The helpers of the fixed form's fast path are forced inline: out of line,
@@ -62,8 +62,8 @@ constexpr int kExponentBias = 16383 + 63;
   std::memcpy(bytes, value, sizeof(long double));
   std::uint64_t mantissa;
   std::memcpy(&mantissa, bytes, sizeof(mantissa));
-  const unsigned sign_exponent = static_cast<unsigned>(bytes[8]) |
-                                 (static_cast<unsigned>(bytes[9]) << 8);
+  const unsigned sign_exponent =
+      static_cast<unsigned>(bytes[8]) | (static_cast<unsigned>(bytes[9]) << 8);
   const bool negative = (sign_exponent & 0x8000u) != 0;
   const int biased = static_cast<int>(sign_exponent & 0x7FFFu);
   constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
@@ -72,8 +72,7 @@ constexpr int kExponentBias = 16383 + 63;
   // Biased exponent 0x7FFF: infinity only with the integer bit alone set.
   if (biased == 0x7FFF) {
     if (mantissa == kIntegerBit) {
-      decoded.kind = negative ? ValueKind::kNegativeInfinity
-                              : ValueKind::kPositiveInfinity;
+      decoded.kind = negative ? ValueKind::kNegativeInfinity : ValueKind::kPositiveInfinity;
     } else {
       decoded.kind = ValueKind::kNaN;
     }
@@ -129,8 +128,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 }();
 
 // The fixed form switches to the scientific form at this magnitude.
-constexpr U128 kTenToThe36 =
-    static_cast<U128>(1000000000000000000ULL) * 1000000000000000000ULL;
+constexpr U128 kTenToThe36 = static_cast<U128>(1000000000000000000ULL) * 1000000000000000000ULL;
 
 // Largest decimal count of the fixed form; more would overflow the 64-char
 // room the callers leave (1 sign + 36 integer digits + '.' + 18 = 56).
@@ -168,8 +166,7 @@ constexpr int kMaxSignificant = 18;
 //           multiplications; every byte goes straight to its place, so
 //           nothing written is read back (a read-back of several small
 //           stores cannot be forwarded and stalls).
-[[gnu::always_inline]] inline char* WriteLowDigitsOfGroup(char* end,
-                                                          std::uint32_t value,
+[[gnu::always_inline]] inline char* WriteLowDigitsOfGroup(char* end, std::uint32_t value,
                                                           int count) {
   const std::uint32_t high = value / 10000;
   const std::uint32_t low = value % 10000;
@@ -207,19 +204,15 @@ constexpr int kMaxSignificant = 18;
 // Returned: end - count, the first character written.
 // Notes:    the low count digits of value with leading zeros (all of them
 //           when count is its digit count), in groups of eight.
-[[gnu::always_inline]] inline char* WriteLowDigits(char* end,
-                                                   std::uint64_t value,
-                                                   int count) {
+[[gnu::always_inline]] inline char* WriteLowDigits(char* end, std::uint64_t value, int count) {
   // More than eight digits: peel off the low group of eight.
   while (count > 8) {
     const std::uint64_t upper = value / 100000000;
-    end = WriteLowDigitsOfGroup(
-        end, static_cast<std::uint32_t>(value - upper * 100000000), 8);
+    end = WriteLowDigitsOfGroup(end, static_cast<std::uint32_t>(value - upper * 100000000), 8);
     value = upper;
     count -= 8;
   }
-  return WriteLowDigitsOfGroup(
-      end, static_cast<std::uint32_t>(value % 100000000), count);
+  return WriteLowDigitsOfGroup(end, static_cast<std::uint32_t>(value % 100000000), count);
 }
 
 // FillBlanks
@@ -231,8 +224,7 @@ constexpr int kMaxSignificant = 18;
 // PaddingFor
 // Given:    width; length of a text. Returned: the blanks that right-align
 //           the text in width, 0 when it does not fit (written whole).
-[[gnu::always_inline]] inline std::size_t PaddingFor(int width,
-                                                     std::size_t length) {
+[[gnu::always_inline]] inline std::size_t PaddingFor(int width, std::size_t length) {
   return width > 0 && static_cast<std::size_t>(width) > length
              ? static_cast<std::size_t>(width) - length
              : 0;
@@ -242,8 +234,7 @@ constexpr int kMaxSignificant = 18;
 // Given:    out; width; text of length characters.
 // Returned: the number of characters written: text right-aligned in width
 //           with blanks, or text alone when it is not shorter than width.
-std::size_t WritePadded(char* out, int width, const char* text,
-                        std::size_t length) {
+std::size_t WritePadded(char* out, int width, const char* text, std::size_t length) {
   const std::size_t pad = PaddingFor(width, length);
   FillBlanks(out, pad);
   std::memcpy(out + pad, text, length);
@@ -255,12 +246,9 @@ std::size_t WritePadded(char* out, int width, const char* text,
 // Returned: characters written: "Nan", "+Inf" or "-Inf" right-aligned.
 [[gnu::noinline, gnu::cold]] std::size_t AppendSpecial(char* out, ValueKind kind, int width) {
   switch (kind) {
-    case ValueKind::kPositiveInfinity:
-      return WritePadded(out, width, "+Inf", 4);
-    case ValueKind::kNegativeInfinity:
-      return WritePadded(out, width, "-Inf", 4);
-    default:
-      return WritePadded(out, width, "Nan", 3);
+    case ValueKind::kPositiveInfinity: return WritePadded(out, width, "+Inf", 4);
+    case ValueKind::kNegativeInfinity: return WritePadded(out, width, "-Inf", 4);
+    default: return WritePadded(out, width, "Nan", 3);
   }
 }
 
@@ -271,14 +259,13 @@ std::size_t WritePadded(char* out, int width, const char* text,
 // Returned: characters written: "[-]whole.fraction" right-aligned in width;
 //           no point when decimals is 0.
 // Notes:    written from the right end straight into out.
-[[gnu::always_inline]] inline std::size_t EmitFixedParts(
-    char* out, int width, bool negative, std::uint64_t whole,
-    std::uint64_t fraction, int decimals) {
+[[gnu::always_inline]] inline std::size_t EmitFixedParts(char* out, int width, bool negative,
+                                                         std::uint64_t whole,
+                                                         std::uint64_t fraction, int decimals) {
   const int whole_digits = DecimalDigitCount(whole);
-  const std::size_t length =
-      static_cast<std::size_t>(negative) +
-      static_cast<std::size_t>(whole_digits) +
-      (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
+  const std::size_t length = static_cast<std::size_t>(negative) +
+                             static_cast<std::size_t>(whole_digits) +
+                             (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);
   const std::size_t pad = PaddingFor(width, length);
   char* cursor = out + pad + length;
   if (decimals > 0) {
@@ -295,11 +282,10 @@ std::size_t WritePadded(char* out, int width, const char* text,
 // Given:    out; width; negative; digits, ndigits decimal digits of
 //           round(|x| * 10^decimals) with at least decimals + 1 of them.
 // Returned: characters written, as EmitFixedParts.
-std::size_t EmitFixedText(char* out, int width, bool negative,
-                          const char* digits, int ndigits, int decimals) {
+std::size_t EmitFixedText(char* out, int width, bool negative, const char* digits, int ndigits,
+                          int decimals) {
   const std::size_t length = static_cast<std::size_t>(negative) +
-                             static_cast<std::size_t>(ndigits) +
-                             (decimals > 0 ? 1 : 0);
+                             static_cast<std::size_t>(ndigits) + (decimals > 0 ? 1 : 0);
   const std::size_t pad = PaddingFor(width, length);
   char* cursor = out;
   FillBlanks(cursor, pad);
@@ -389,8 +375,7 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
   char* const point = end - d - 1;
   // Fraction: the last d digits of one or two eight-digit words.
   if (d <= 8) {
-    const std::uint64_t word =
-        EightDigitValues(static_cast<std::uint32_t>(fraction)) | kAsciiZeros;
+    const std::uint64_t word = EightDigitValues(static_cast<std::uint32_t>(fraction)) | kAsciiZeros;
     // Where the field has room, the whole word: its leading zeros land on
     // the point and the whole part, which are stored next.
     if (width >= 8) {
@@ -401,8 +386,7 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
   } else {
     const std::uint64_t upper = fraction / kTenToThe8;
     const std::uint64_t lower_word =
-        EightDigitValues(static_cast<std::uint32_t>(fraction - upper * kTenToThe8)) |
-        kAsciiZeros;
+        EightDigitValues(static_cast<std::uint32_t>(fraction - upper * kTenToThe8)) | kAsciiZeros;
     std::memcpy(end - 8, &lower_word, 8);
     StoreLowBytes(end - d, EightDigitValues(static_cast<std::uint32_t>(upper)) | kAsciiZeros,
                   d - 8);
@@ -411,8 +395,7 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
 
   // Whole part: leading zeros become blanks, and the last of them a '-'
   // for a negative value (there is one: whole_length <= 8).
-  const std::uint64_t blank_mask =
-      leading == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leading);
+  const std::uint64_t blank_mask = leading == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * leading);
   std::uint64_t word = ((whole_values | kAsciiZeros) & ~blank_mask) | (kAsciiBlanks & blank_mask);
   word ^= (static_cast<std::uint64_t>(sign) * kBlankToMinus) << ((8 * leading - 8) & 63);
   if (whole_room >= 8) {
@@ -438,9 +421,8 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
 //           least one half exactly when the highest dropped bit is set, so
 //           a tie rounds up, away from zero. Splitting on the binary point
 //           avoids a division by 10^d to separate the two parts.
-[[gnu::always_inline]] inline bool RoundFixedFast(std::uint64_t m, int e,
-                                                  int d, std::uint64_t& whole,
-                                                  std::uint64_t& fraction) {
+[[gnu::always_inline]] inline bool RoundFixedFast(std::uint64_t m, int e, int d,
+                                                  std::uint64_t& whole, std::uint64_t& fraction) {
   if (e >= 0) {
     // An integer: below 2^64 only when m < 2^(64 - e).
     if (e >= 64 || (e > 0 && (m >> (64 - e)) != 0)) return false;
@@ -483,7 +465,8 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
 //           fits 128 bits exactly. The dropped part is at least one half
 //           exactly when the highest dropped bit is set, so a tie (that bit
 //           set and all below clear) rounds up, away from zero.
-[[gnu::always_inline]] inline bool RoundScaledFast(std::uint64_t m, int e, int d, std::uint64_t& q) {
+[[gnu::always_inline]] inline bool RoundScaledFast(std::uint64_t m, int e, int d,
+                                                   std::uint64_t& q) {
   const U128 product = static_cast<U128>(m) * kPowersOfFive[d];
   const int shift = e + d;
   if (shift >= 0) {
@@ -501,8 +484,7 @@ constexpr std::uint64_t kTenToThe8 = 100000000u;
   const U128 whole = product >> dropped;
   // More than 64 bits before rounding.
   if ((whole >> 64) != 0) return false;
-  const std::uint64_t round_up =
-      static_cast<std::uint64_t>(product >> (dropped - 1)) & 1u;
+  const std::uint64_t round_up = static_cast<std::uint64_t>(product >> (dropped - 1)) & 1u;
   q = static_cast<std::uint64_t>(whole) + round_up;
   // 2^64 - 1 rounded up wraps to 0.
   return q >= round_up;
@@ -550,8 +532,7 @@ std::uint64_t BigToU64(const BigInteger& a) {
 void BigMultiplySmall(BigInteger& a, std::uint32_t factor) {
   std::uint64_t carry = 0;
   for (int i = 0; i < a.size; ++i) {
-    const std::uint64_t product =
-        static_cast<std::uint64_t>(a.limb[i]) * factor + carry;
+    const std::uint64_t product = static_cast<std::uint64_t>(a.limb[i]) * factor + carry;
     a.limb[i] = static_cast<std::uint32_t>(product);
     carry = product >> 32;
   }
@@ -647,8 +628,8 @@ int BigCompare(const BigInteger& a, const BigInteger& b) {
 void BigSubtract(BigInteger& a, const BigInteger& b) {
   std::int64_t borrow = 0;
   for (int i = 0; i < a.size; ++i) {
-    std::int64_t difference = static_cast<std::int64_t>(a.limb[i]) - borrow -
-                              (i < b.size ? b.limb[i] : 0);
+    std::int64_t difference =
+        static_cast<std::int64_t>(a.limb[i]) - borrow - (i < b.size ? b.limb[i] : 0);
     borrow = difference < 0 ? 1 : 0;
     a.limb[i] = static_cast<std::uint32_t>(difference);
   }
@@ -673,8 +654,7 @@ std::uint32_t BigDivideSmall(BigInteger& a, std::uint32_t divisor) {
 // Given:    numerator, denominator > 0 with numerator < denominator * 2^64.
 // Returned: floor(numerator / denominator); numerator := the remainder.
 // Notes:    binary long division, one quotient bit per step.
-std::uint64_t BigDivideWordQuotient(BigInteger& numerator,
-                                    const BigInteger& denominator) {
+std::uint64_t BigDivideWordQuotient(BigInteger& numerator, const BigInteger& denominator) {
   BigInteger shifted = denominator;
   BigShiftLeft(shifted, 63);
   std::uint64_t quotient = 0;
@@ -737,8 +717,7 @@ void RoundScaledExact(std::uint64_t m, int e, int d, BigInteger& q) {
 //           below 2^46.
 int FloorLog10Estimate(std::uint64_t m, int e) {
   const int binary = 63 - __builtin_clzll(m) + e;
-  return static_cast<int>((static_cast<std::int64_t>(binary) * 1292913986LL) >>
-                          32);
+  return static_cast<int>((static_cast<std::int64_t>(binary) * 1292913986LL) >> 32);
 }
 
 // AppendScientificDigits
@@ -752,8 +731,7 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
 //           next digit of a value that already rounded up to 10^significant
 //           gives 10^(significant-1) again.
 [[gnu::noinline]] std::size_t AppendScientificDigits(char* out, int width,
-                                   const DecodedReal& decoded,
-                                   int significant) {
+                                                     const DecodedReal& decoded, int significant) {
   std::uint64_t q = 0;
   int k = 0;
   if (decoded.mantissa != 0) {
@@ -761,8 +739,7 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
     for (;;) {
       const int d = significant - 1 - k;
       // 0..27 is the window of RoundScaledFast (5^27 < 2^63).
-      if (d < 0 || d > 27 ||
-          !RoundScaledFast(decoded.mantissa, decoded.exponent, d, q)) {
+      if (d < 0 || d > 27 || !RoundScaledFast(decoded.mantissa, decoded.exponent, d, q)) {
         BigInteger big;
         RoundScaledExact(decoded.mantissa, decoded.exponent, d, big);
         q = BigToU64(big);
@@ -800,8 +777,7 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
 // Notes:    round(|x| * 10^d) runs to 54 digits here, so it is formed as a
 //           big integer; kept out of line so the fast path's stack frame
 //           does not carry the big integer.
-[[gnu::noinline]] std::size_t AppendFixedExact(char* out, int width,
-                                               const DecodedReal& decoded,
+[[gnu::noinline]] std::size_t AppendFixedExact(char* out, int width, const DecodedReal& decoded,
                                                int d) {
   BigInteger big;
   RoundScaledExact(decoded.mantissa, decoded.exponent, d, big);
@@ -811,12 +787,10 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
   while (big.size != 0) {
     // Nine digits per division: 10^9 < 2^32.
     const std::uint32_t chunk = BigDivideSmall(big, 1000000000u);
-    first = WriteLowDigits(first, chunk,
-                           big.size != 0 ? 9 : DecimalDigitCount(chunk));
+    first = WriteLowDigits(first, chunk, big.size != 0 ? 9 : DecimalDigitCount(chunk));
   }
   while (end - first < d + 1) *--first = '0';
-  return EmitFixedText(out, width, decoded.negative, first,
-                       static_cast<int>(end - first), d);
+  return EmitFixedText(out, width, decoded.negative, first, static_cast<int>(end - first), d);
 }
 
 }  // namespace
@@ -827,12 +801,10 @@ int FloorLog10Estimate(std::uint64_t m, int e) {
 std::size_t AppendInteger(char* out, std::int64_t value, int width) {
   const bool negative = value < 0;
   // Negating in unsigned arithmetic is exact for INT64_MIN as well.
-  const std::uint64_t magnitude = negative
-                                      ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                      : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                           : static_cast<std::uint64_t>(value);
   const int digits = DecimalDigitCount(magnitude);
-  const std::size_t length =
-      static_cast<std::size_t>(digits) + static_cast<std::size_t>(negative);
+  const std::size_t length = static_cast<std::size_t>(digits) + static_cast<std::size_t>(negative);
   const std::size_t pad = PaddingFor(width, length);
   char* cursor = WriteLowDigits(out + pad + length, magnitude, digits);
   if (negative) *--cursor = '-';
@@ -882,28 +854,24 @@ std::size_t AppendScientific(char* out, long double value, int width) {
   }
   // Eight characters are not digits: sign, point, 'E', exponent sign and
   // four exponent digits.
-  const int significant =
-      std::clamp(width - 8, kMinSignificant, kMaxSignificant);
+  const int significant = std::clamp(width - 8, kMinSignificant, kMaxSignificant);
   return AppendScientificDigits(out, width, decoded, significant);
 }
 
 std::string FormatInteger(std::int64_t value, int width) {
-  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity),
-                   '\0');
+  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity), '\0');
   text.resize(AppendInteger(text.data(), value, width));
   return text;
 }
 
 std::string FormatFixed(long double value, int width, int decimals) {
-  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity),
-                   '\0');
+  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity), '\0');
   text.resize(AppendFixed(text.data(), value, width, decimals));
   return text;
 }
 
 std::string FormatScientific(long double value, int width) {
-  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity),
-                   '\0');
+  std::string text(std::max<std::size_t>(width > 0 ? width : 0, kFieldCapacity), '\0');
   text.resize(AppendScientific(text.data(), value, width));
   return text;
 }

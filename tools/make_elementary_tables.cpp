@@ -2,8 +2,8 @@
 // table-driven elementary functions of astro/elementary.cpp.
 //
 // Build and run (GCC, libquadmath):
-//   g++ -std=c++20 -fext-numeric-literals -O2 tools/make_elementary_tables.cpp -lquadmath -o /tmp/make_tables
-//   /tmp/make_tables > astro/elementary_tables.inc
+//   g++ -std=c++20 -fext-numeric-literals -O2 tools/make_elementary_tables.cpp -lquadmath -o
+//   /tmp/make_tables /tmp/make_tables > astro/elementary_tables.inc
 //
 // Every table value is worked out in 113-bit __float128 and then split into
 // pieces; a piece written as "hi" is rounded to few enough bits that its
@@ -20,8 +20,7 @@
 namespace {
 
 // The fraction of pi in hexadecimal, 64 digits (256 bits), pi = 3.243F6A...
-const char kPiFractionHex[] =
-    "243F6A8885A308D313198A2E03707344A4093822299F31D0082EFA98EC4E6C89";
+const char kPiFractionHex[] = "243F6A8885A308D313198A2E03707344A4093822299F31D0082EFA98EC4E6C89";
 
 // Bit i of pi/2 (i = 0 is the units bit, i = 1 the halves bit, ...).
 int BitOfHalfPi(int i) {
@@ -68,7 +67,8 @@ void SinCosTable() {
   // pi/64 in four pieces: three of 39 bits, so that k * piece is exact for
   // |k| < 2^25 (|x| < 2^20 gives |k| <= 2^24.35), and a rounded 64-bit
   // fourth; together about 181 bits. Bits of pi/2 shifted down by 5.
-  std::printf("// pi/64 = kPiOverSixtyFourPart[0] + [1] + [2] + [3]: bits 0-38, 39-77, 78-116 of pi/2\n");
+  std::printf(
+      "// pi/64 = kPiOverSixtyFourPart[0] + [1] + [2] + [3]: bits 0-38, 39-77, 78-116 of pi/2\n");
   std::printf("// (39 bits each) and 117-180 rounded, all divided by 32.\n");
   std::printf("constexpr long double kPiOverSixtyFourPart[4] = {\n");
   std::printf("    %LaL,\n", HalfPiBits(0, 38, false) / 32);

@@ -33,9 +33,9 @@
 namespace {
 
 struct Set {
-  std::string name, id, epoch, epoch_doy, mean_motion, eccentricity, inclination, node,
-      perigee, anomaly, ephemeris_type, classification, norad, element_set, rev, bstar,
-      bstar_e, ndot, nddot, nddot_e;
+  std::string name, id, epoch, epoch_doy, mean_motion, eccentricity, inclination, node, perigee,
+      anomaly, ephemeris_type, classification, norad, element_set, rev, bstar, bstar_e, ndot, nddot,
+      nddot_e;
 };
 
 std::string Trim(const std::string& text) {
@@ -85,8 +85,8 @@ void Implied(const std::string& mantissa_field, const std::string& exponent_fiel
   }
   // 0.d1d2... x 10^e = d1.d2... x 10^(e-1); digits are normalised (d1 != 0)
   // in real files, but a leading zero is kept as it stands.
-  exponent_form = sign + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
-                  std::to_string(exponent - 1);
+  exponent_form =
+      sign + digits.substr(0, 1) + "." + digits.substr(1) + "E" + std::to_string(exponent - 1);
 }
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -176,10 +176,14 @@ std::string Escaped(const std::string& text, char quote_escape) {
 std::string XmlText(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -194,8 +198,7 @@ void WriteJsonObject(std::ostream& out, const Set& s, bool numbers) {
       << ",\"MEAN_ANOMALY\":" << num(s.anomaly) << ",\"EPHEMERIS_TYPE\":" << num(s.ephemeris_type)
       << ",\"CLASSIFICATION_TYPE\":" << str(s.classification)
       << ",\"NORAD_CAT_ID\":" << num(s.norad) << ",\"ELEMENT_SET_NO\":" << num(s.element_set)
-      << ",\"REV_AT_EPOCH\":" << num(s.rev)
-      << ",\"BSTAR\":" << (numbers ? s.bstar_e : str(s.bstar))
+      << ",\"REV_AT_EPOCH\":" << num(s.rev) << ",\"BSTAR\":" << (numbers ? s.bstar_e : str(s.bstar))
       << ",\"MEAN_MOTION_DOT\":" << num(s.ndot)
       << ",\"MEAN_MOTION_DDOT\":" << (numbers ? s.nddot_e : str(s.nddot));
   if (!numbers) {
@@ -248,8 +251,8 @@ void WriteXmlOmm(std::ostream& out, const Set& s, const char* indent, const char
   el("BSTAR", s.bstar, p5);
   el("MEAN_MOTION_DOT", s.ndot, p5);
   el("MEAN_MOTION_DDOT", s.nddot, p5);
-  out << p4 << "</tleParameters>" << nl << in << "   </data>" << nl << in << "  </segment>"
-      << nl << in << " </body>" << nl << in << "</omm>" << nl;
+  out << p4 << "</tleParameters>" << nl << in << "   </data>" << nl << in << "  </segment>" << nl
+      << in << " </body>" << nl << in << "</omm>" << nl;
 }
 
 void WriteXml(std::ostream& out, const std::vector<Set>& sets) {
@@ -268,11 +271,10 @@ void WriteCsv(std::ostream& out, const std::vector<Set>& sets) {
          "ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,MEAN_ANOMALY,"
          "EPHEMERIS_TYPE,CLASSIFICATION_TYPE,OBJECT_ID,ELEMENT_SET_NO,REV_AT_EPOCH\r\n";
   for (const Set& s : sets) {
-    out << s.norad << "," << CsvField(s.name) << "," << s.epoch << "," << s.bstar << ","
-        << s.ndot << "," << s.nddot << "," << s.mean_motion << "," << s.eccentricity << ","
-        << s.inclination << "," << s.node << "," << s.perigee << "," << s.anomaly << ","
-        << s.ephemeris_type << "," << s.classification << "," << s.id << "," << s.element_set
-        << "," << s.rev << "\r\n";
+    out << s.norad << "," << CsvField(s.name) << "," << s.epoch << "," << s.bstar << "," << s.ndot
+        << "," << s.nddot << "," << s.mean_motion << "," << s.eccentricity << "," << s.inclination
+        << "," << s.node << "," << s.perigee << "," << s.anomaly << "," << s.ephemeris_type << ","
+        << s.classification << "," << s.id << "," << s.element_set << "," << s.rev << "\r\n";
   }
 }
 
@@ -283,19 +285,17 @@ void WriteKvn(std::ostream& out, const std::vector<Set>& sets) {
         << "OBJECT_NAME = " << s.name << "\nOBJECT_ID = " << s.id
         << "\nCENTER_NAME = EARTH\nREF_FRAME = TEME\nTIME_SYSTEM = UTC\n"
            "MEAN_ELEMENT_THEORY = SGP4\n\n"
-        << "EPOCH                = " << s.epoch_doy << "\nMEAN_MOTION          = "
-        << s.mean_motion << " [rev/day]\nECCENTRICITY         = " << s.eccentricity
+        << "EPOCH                = " << s.epoch_doy << "\nMEAN_MOTION          = " << s.mean_motion
+        << " [rev/day]\nECCENTRICITY         = " << s.eccentricity
         << "\nINCLINATION          = " << s.inclination
         << " [deg]\nRA_OF_ASC_NODE       = " << s.node
         << " [deg]\nARG_OF_PERICENTER    = " << s.perigee
         << " [deg]\nMEAN_ANOMALY         = " << s.anomaly
         << " [deg]\nEPHEMERIS_TYPE       = " << s.ephemeris_type
-        << "\nCLASSIFICATION_TYPE  = " << s.classification
-        << "\nNORAD_CAT_ID         = " << s.norad << "\nELEMENT_SET_NO       = "
-        << s.element_set << "\nREV_AT_EPOCH         = " << s.rev
-        << "\nBSTAR                = " << s.bstar << " [1/ER]\nMEAN_MOTION_DOT      = "
-        << s.ndot << " [rev/day**2]\nMEAN_MOTION_DDOT     = " << s.nddot
-        << " [rev/day**3]\n\n";
+        << "\nCLASSIFICATION_TYPE  = " << s.classification << "\nNORAD_CAT_ID         = " << s.norad
+        << "\nELEMENT_SET_NO       = " << s.element_set << "\nREV_AT_EPOCH         = " << s.rev
+        << "\nBSTAR                = " << s.bstar << " [1/ER]\nMEAN_MOTION_DOT      = " << s.ndot
+        << " [rev/day**2]\nMEAN_MOTION_DDOT     = " << s.nddot << " [rev/day**3]\n\n";
   }
 }
 

@@ -17,20 +17,20 @@ namespace sgp4ephem {
 // OMM record with the same digits hold the same values to the last bit.
 struct SourceFields {
   std::int32_t catalogue_number = 0;
-  int two_digit_year = 0;                   // 0-99
-  int epoch_year = 0;                       // four digits
-  long double epoch_day = 0.0L;             // day of the year, 1.0 = 1 January 0 h UT
-  long double mean_motion_dot = 0.0L;       // rev/day^2
-  long double ddot_mantissa = 0.0L;         // five digits, decimal point before them
-  long double ddot_exponent = 0.0L;         // power of ten applied after
-  long double bstar_mantissa = 0.0L;        // likewise for B* (per Earth radius)
+  int two_digit_year = 0;              // 0-99
+  int epoch_year = 0;                  // four digits
+  long double epoch_day = 0.0L;        // day of the year, 1.0 = 1 January 0 h UT
+  long double mean_motion_dot = 0.0L;  // rev/day^2
+  long double ddot_mantissa = 0.0L;    // five digits, decimal point before them
+  long double ddot_exponent = 0.0L;    // power of ten applied after
+  long double bstar_mantissa = 0.0L;   // likewise for B* (per Earth radius)
   long double bstar_exponent = 0.0L;
-  long double eccentricity_digits = 0.0L;   // eccentricity times 10^7
-  long double inclination = 0.0L;           // degrees
-  long double ascending_node = 0.0L;        // degrees
-  long double argument_of_perigee = 0.0L;   // degrees
-  long double mean_anomaly = 0.0L;          // degrees
-  long double mean_motion = 0.0L;           // revolutions per day
+  long double eccentricity_digits = 0.0L;  // eccentricity times 10^7
+  long double inclination = 0.0L;          // degrees
+  long double ascending_node = 0.0L;       // degrees
+  long double argument_of_perigee = 0.0L;  // degrees
+  long double mean_anomaly = 0.0L;         // degrees
+  long double mean_motion = 0.0L;          // revolutions per day
 };
 
 // One element set as read: the values as the lines state them (angles in
@@ -40,18 +40,18 @@ struct SourceFields {
 // values are copies for the caller.
 struct ElementSet {
   std::int32_t catalogue_number = 0;
-  int epoch_year = 0;                     // four digits (two-digit years below 57 are 20xx)
-  long double epoch_day = 0.0L;           // day of the year, 1.0 = 1 January 0 h UT
-  long double epoch_julian_date = 0.0L;   // days
-  long double mean_motion_dot = 0.0L;     // first derivative / 2, rev/day^2
-  long double mean_motion_ddot = 0.0L;    // second derivative / 6, rev/day^3
-  long double drag_term = 0.0L;           // B*, per Earth radius
-  long double inclination = 0.0L;         // degrees
-  long double ascending_node = 0.0L;      // degrees
+  int epoch_year = 0;                    // four digits (two-digit years below 57 are 20xx)
+  long double epoch_day = 0.0L;          // day of the year, 1.0 = 1 January 0 h UT
+  long double epoch_julian_date = 0.0L;  // days
+  long double mean_motion_dot = 0.0L;    // first derivative / 2, rev/day^2
+  long double mean_motion_ddot = 0.0L;   // second derivative / 6, rev/day^3
+  long double drag_term = 0.0L;          // B*, per Earth radius
+  long double inclination = 0.0L;        // degrees
+  long double ascending_node = 0.0L;     // degrees
   long double eccentricity = 0.0L;
-  long double argument_of_perigee = 0.0L; // degrees
-  long double mean_anomaly = 0.0L;        // degrees
-  long double mean_motion = 0.0L;         // revolutions per day (Kozai)
+  long double argument_of_perigee = 0.0L;  // degrees
+  long double mean_anomaly = 0.0L;         // degrees
+  long double mean_motion = 0.0L;          // revolutions per day (Kozai)
 
   // The first 69 columns of each line, as the reader takes them (empty for
   // a set read from an OMM record).
@@ -66,9 +66,9 @@ struct ReadError {
   int line = 0;          // 1 or 2 (0 for an OMM record)
   int first_column = 0;  // columns of the field, from 1 (0 for an OMM record)
   int last_column = 0;
-  std::string field;     // its name, e.g. "eccentricity" (an OMM keyword, e.g. "BSTAR")
-  std::string text;      // the characters found there
-  std::string message;   // one line: what is wrong, where, and what was found
+  std::string field;    // its name, e.g. "eccentricity" (an OMM keyword, e.g. "BSTAR")
+  std::string text;     // the characters found there
+  std::string message;  // one line: what is wrong, where, and what was found
 };
 
 // The result of reading: an element set, or the first error found.
@@ -88,8 +88,8 @@ struct ReadResult {
 //           are allowed, a trailing blank or any stray character is not).
 // Notes:    the fields read are those the propagator uses: catalogue number
 //           (six digits, or the alpha-5 form in columns 3-7: A0000 = 100000
-//           ... Z9999 = 339999, letters I and O not used), epoch, the derivatives of the mean motion, B*, and the six mean
-//           elements. Checksums, the classification, the international
+//           ... Z9999 = 339999, letters I and O not used), epoch, the derivatives of the mean
+//           motion, B*, and the six mean elements. Checksums, the classification, the international
 //           designator and the element-set number are not checked. A set the
 //           model cannot follow (a mean motion of zero, e >= 1) is read; its
 //           propagation reports the error.

@@ -25,8 +25,8 @@ class SGP4EPHEM_API Satellite {
   // Given:    element_set; gravity; mode.
   // Notes:    initialises the model from element_set.source exactly as the
   //           program does for a set of its file, writing nothing to the
-  //           console (except the model's report of an impossible orbit). A set that describes no orbit the model can
-  //           follow is not initialised; every step then reports an error.
+  //           console (except the model's report of an impossible orbit). A set that describes no
+  //           orbit the model can follow is not initialised; every step then reports an error.
   Satellite(const ElementSet& element_set, Gravity gravity, Mode mode);
   ~Satellite();
   Satellite(const Satellite& other);

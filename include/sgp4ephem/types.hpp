@@ -33,8 +33,8 @@ struct Vector {
 // The outcome of one propagation step; the values are the program's codes.
 enum class StepError : std::int16_t {
   None = 0,
-  EccentricityOrAxisOutOfRange = 1,     // e >= 1 or < -0.001, or a < 0.95 Earth radii,
-                                        // after drag; also numbers that overflow
+  EccentricityOrAxisOutOfRange = 1,  // e >= 1 or < -0.001, or a < 0.95 Earth radii,
+                                     // after drag; also numbers that overflow
   MeanMotionNotPositive = 2,
   PerturbedEccentricityOutOfRange = 3,  // deep space, after the lunar-solar terms
   NegativeSemiLatusRectum = 4,          // the state is the previous step's

@@ -70,8 +70,8 @@ std::string SetEphemeris(const sgp4ephem::ElementSet& set, sgp4ephem::Gravity gr
 }
 
 // CatalogueEphemeris: SetEphemeris for each set of the lines, in order.
-std::string CatalogueEphemeris(const std::vector<std::string>& lines,
-                               sgp4ephem::Gravity gravity, sgp4ephem::Mode mode) {
+std::string CatalogueEphemeris(const std::vector<std::string>& lines, sgp4ephem::Gravity gravity,
+                               sgp4ephem::Mode mode) {
   std::string text;
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
     const sgp4ephem::ReadResult read = sgp4ephem::ReadTwoLineElementSet(lines[i], lines[i + 1]);
@@ -116,8 +116,8 @@ TEST_P(LibraryAgainstProgram, CatalogueSliceGivesTheProgramsEphemerisByteForByte
   ASSERT_FALSE(slice.empty());
   ScratchDir dir;
   dir.Write("slice.tle", slice);
-  const auto run = RunInDir(dir, std::string(c.mode_answer) + "\nc\n" + c.constants_answer +
-                                     "\nslice.tle\n");
+  const auto run =
+      RunInDir(dir, std::string(c.mode_answer) + "\nc\n" + c.constants_answer + "\nslice.tle\n");
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   const std::vector<std::string> expected = SplitLines(dir.Read("ephmall.out"));
   const std::vector<std::string> actual =
@@ -133,8 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ModesAndGravity, LibraryAgainstProgram,
     ::testing::Values(RunCase{"a", "84", sgp4ephem::Mode::Afspc, sgp4ephem::Gravity::Wgs84},
                       RunCase{"i", "72", sgp4ephem::Mode::Improved, sgp4ephem::Gravity::Wgs72},
-                      RunCase{"i", "721", sgp4ephem::Mode::Improved,
-                              sgp4ephem::Gravity::Wgs72Old}),
+                      RunCase{"i", "721", sgp4ephem::Mode::Improved, sgp4ephem::Gravity::Wgs72Old}),
     [](const ::testing::TestParamInfo<RunCase>& info) {
       return std::string(info.param.mode_answer) + info.param.constants_answer;
     });
@@ -214,8 +213,11 @@ TEST(ReadTwoLineElementSet, ReadsAlpha5CatalogueNumbersAsTheProgramDoes) {
     const char* field;  // columns 3-7
     std::int32_t number;
   };
-  const Case cases[] = {{"A0000", 100000}, {"H9999", 179999}, {"J0000", 180000},
-                        {"P1234", 231234}, {"Z9999", 339999}};
+  const Case cases[] = {{"A0000", 100000},
+                        {"H9999", 179999},
+                        {"J0000", 180000},
+                        {"P1234", 231234},
+                        {"Z9999", 339999}};
   std::string file;
   std::vector<std::string> lines;
   for (const Case& c : cases) {
@@ -334,8 +336,7 @@ TEST(Satellite, InitialisingWritesNothingToTheConsole) {
 TEST(Satellite, AStateDoesNotDependOnTheStepsBeforeIt) {
   const auto read = sgp4ephem::ReadTwoLineElementSet(kGeoLine1, kGeoLine2);
   ASSERT_TRUE(read) << read.error.message;
-  sgp4ephem::Satellite direct(*read.element_set, sgp4ephem::Gravity::Wgs84,
-                              sgp4ephem::Mode::Afspc);
+  sgp4ephem::Satellite direct(*read.element_set, sgp4ephem::Gravity::Wgs84, sgp4ephem::Mode::Afspc);
   sgp4ephem::Satellite stepped = direct;
   for (long double t = -3000.0L; t < 5000.0L; t += 700.0L) stepped.Propagate(t);
   const sgp4ephem::State a = direct.Propagate(4321.0L);
@@ -364,8 +365,7 @@ TEST(Satellite, OneSatellitePerThreadGivesTheSingleThreadResults) {
         CatalogueEphemeris(first, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved);
   });
   std::thread b([&] {
-    second_threaded =
-        CatalogueEphemeris(second, sgp4ephem::Gravity::Wgs84, sgp4ephem::Mode::Afspc);
+    second_threaded = CatalogueEphemeris(second, sgp4ephem::Gravity::Wgs84, sgp4ephem::Mode::Afspc);
   });
   a.join();
   b.join();

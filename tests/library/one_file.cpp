@@ -1,10 +1,9 @@
 // One file built with the flags of pkg-config alone: reads a real element
 // set, propagates it, and checks the program's step-line text of a state;
 // the same set as an OMM record must give the same line.
-#include <sgp4ephem/sgp4ephem.hpp>
-
 #include <iostream>
 #include <map>
+#include <sgp4ephem/sgp4ephem.hpp>
 #include <string>
 
 int main() {
