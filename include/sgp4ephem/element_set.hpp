@@ -15,7 +15,9 @@
 namespace sgp4ephem {
 
 // The orbit at the epoch, as the model takes it: the mean elements in the
-// units a two-line set states them.
+// units a two-line set states them. The two derivatives of the mean motion
+// are carried into the model's record as a two-line set's are, but the
+// SGP4/SDP4 equations do not use them: they move no position.
 struct MeanElements {
   long double mean_motion_dot = 0.0L;      // rev/day^2: the first derivative / 2
   long double mean_motion_ddot = 0.0L;     // rev/day^3: the second derivative / 6
