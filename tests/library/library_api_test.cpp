@@ -12,27 +12,16 @@
 #include <vector>
 
 #include "sgp4ephem/sgp4ephem.hpp"
+#include "tests/library/library_test_support.hpp"
 #include "tests/program_test_support.hpp"
 
 namespace {
 
+using sgp4ephem::testing::Lines;
+using sgp4ephem::testing::ReadFile;
+
 using sgp4ephem::detail::testing::RunInDir;
 using sgp4ephem::detail::testing::ScratchDir;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 // SplitLines: a text into its lines, each with its CR LF.
 std::vector<std::string> SplitLines(const std::string& text) {

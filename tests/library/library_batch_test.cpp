@@ -13,18 +13,9 @@
 #include <vector>
 
 #include "sgp4ephem/sgp4ephem.hpp"
+#include "tests/library/library_test_support.hpp"
 
 namespace {
-
-std::vector<std::string> DataLines(const std::string& name) {
-  std::ifstream in(std::string(SGP4_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 // One element set of each orbit class.
 const char* const kOrbitClasses[][2] = {
@@ -60,7 +51,8 @@ std::vector<sgp4ephem::Satellite> Satellites(sgp4ephem::Gravity gravity, sgp4eph
   const sgp4ephem::ReadResult made = sgp4ephem::ElementSetFromText(hyperbolic_before);
   EXPECT_TRUE(made) << made.error.message;
   satellites.emplace_back(*made.element_set, gravity, mode);
-  std::vector<std::string> lines = DataLines("catalogue-slice.tle");
+  std::vector<std::string> lines = sgp4ephem::testing::Lines(
+      sgp4ephem::testing::ReadFile(SGP4_TEST_DATA_DIR "/catalogue-slice.tle"));
   lines.resize(12);
   for (const auto& set : kOrbitClasses) lines.insert(lines.end(), {set[0], set[1]});
   for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {

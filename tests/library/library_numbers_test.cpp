@@ -14,26 +14,15 @@
 #include <vector>
 
 #include "sgp4ephem/sgp4ephem.hpp"
+#include "tests/library/library_test_support.hpp"
 
 namespace {
 
+using sgp4ephem::testing::Lines;
+using sgp4ephem::testing::ReadFile;
+
 const char kLine1[] = "1 00900U 64063C   26078.25058051  .00000586  00000+0  58848-3 0  9991";
 const char kLine2[] = "2 00900  90.2170  69.6682 0024457 200.0471 222.5878 13.76510242 59057";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 sgp4ephem::ElementSet TwoLineSet(const std::string& line1, const std::string& line2) {
   const sgp4ephem::ReadResult read = sgp4ephem::ReadTwoLineElementSet(line1, line2);
