@@ -14,17 +14,21 @@
 
 namespace sgp4ephem::detail {
 
-// The classical elements of a state, lengths in km, angles in degrees.
+// The classical elements a step line shows, in km and degrees.
 struct ShownElements {
-  long double semi_latus_rectum;  // km
-  long double semi_major_axis;    // km
+  long double semi_major_axis;  // km
   long double eccentricity;
   long double inclination;  // degrees, as all the angles
   long double ascending_node;
   long double argument_of_perigee;
   long double true_anomaly;
   long double mean_anomaly;
-  long double argument_of_latitude;
+};
+
+// The other elements of a state, which the line does not show.
+struct OtherShownElements {
+  long double semi_latus_rectum;     // km
+  long double argument_of_latitude;  // degrees, as all the angles
   long double true_longitude;
   long double longitude_of_perigee;
 };
@@ -42,18 +46,21 @@ struct ShownCalendar {
 inline long double Showable(long double value) { return std::isfinite(value) ? value : kInfinite; }
 
 // ShownElementsOf
-// Given:    position (km), velocity (km/s); mu, km^3/s^2.
-// Returned: el, the state's classical elements (StateToElements), each
-//           made Showable, the angles then turned into degrees.
+// Given:    position (km), velocity (km/s); mu, km^3/s^2; other, where the
+//           elements the line does not show go, or null.
+// Returned: el (and *other), the state's classical elements
+//           (StateToElements), each made Showable, the angles then turned
+//           into degrees.
 // Notes:    flattened, so that the element routines take their 80-bit
-//           arguments in registers rather than through the stack.
+//           arguments in registers rather than through the stack; with
+//           other null the work for those elements is left out.
 [[gnu::flatten]] inline void ShownElementsOf(const Vector3& position, const Vector3& velocity,
-                                             long double mu, ShownElements& el) {
-  StateToElements(position, velocity, mu, el.semi_latus_rectum, el.semi_major_axis, el.eccentricity,
-                  el.inclination, el.ascending_node, el.argument_of_perigee, el.true_anomaly,
-                  el.mean_anomaly, el.argument_of_latitude, el.true_longitude,
-                  el.longitude_of_perigee);
-  el.semi_latus_rectum = Showable(el.semi_latus_rectum);
+                                             long double mu, ShownElements& el,
+                                             OtherShownElements* other = nullptr) {
+  long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
+  StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity, el.inclination,
+                  el.ascending_node, el.argument_of_perigee, el.true_anomaly, el.mean_anomaly,
+                  arg_latitude, true_longitude, lon_perigee);
   el.semi_major_axis = Showable(el.semi_major_axis);
   el.eccentricity = Showable(el.eccentricity);
   el.inclination = Showable(el.inclination) * kRadToDeg;
@@ -61,9 +68,11 @@ inline long double Showable(long double value) { return std::isfinite(value) ? v
   el.argument_of_perigee = Showable(el.argument_of_perigee) * kRadToDeg;
   el.true_anomaly = Showable(el.true_anomaly) * kRadToDeg;
   el.mean_anomaly = Showable(el.mean_anomaly) * kRadToDeg;
-  el.argument_of_latitude = Showable(el.argument_of_latitude) * kRadToDeg;
-  el.true_longitude = Showable(el.true_longitude) * kRadToDeg;
-  el.longitude_of_perigee = Showable(el.longitude_of_perigee) * kRadToDeg;
+  if (other == nullptr) return;
+  other->semi_latus_rectum = Showable(p);
+  other->argument_of_latitude = Showable(arg_latitude) * kRadToDeg;
+  other->true_longitude = Showable(true_longitude) * kRadToDeg;
+  other->longitude_of_perigee = Showable(lon_perigee) * kRadToDeg;
 }
 
 // ShownStep

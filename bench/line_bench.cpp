@@ -47,9 +47,8 @@ void StepLineText(benchmark::State& state) {
   sgp4ephem::detail::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
   // Angles in degrees, as the line shows them.
-  const sgp4ephem::detail::ShownElements elements{7355.9653L, 7355.9653L, 0.002015L, 90.2178L,
-                                                  11.459L,    194.8L,     234.91L,   234.34L,
-                                                  69.2L,      80.6L,      206.2L};
+  const sgp4ephem::detail::ShownElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
+                                                  194.8L,     234.91L,   234.34L};
   const sgp4ephem::detail::ShownCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {

@@ -110,8 +110,9 @@ ClassicalElements ElementsOf(const Vector& position, const Vector& velocity, Gra
   }
   const long double mu = detail::GravitySets()[static_cast<int>(ModelOf(gravity))].mu;
   detail::ShownElements shown;
-  detail::ShownElementsOf(ToModel(position), ToModel(velocity), mu, shown);
-  el.semi_latus_rectum = shown.semi_latus_rectum;
+  detail::OtherShownElements other;
+  detail::ShownElementsOf(ToModel(position), ToModel(velocity), mu, shown, &other);
+  el.semi_latus_rectum = other.semi_latus_rectum;
   el.semi_major_axis = shown.semi_major_axis;
   el.eccentricity = shown.eccentricity;
   el.inclination = shown.inclination;
@@ -119,9 +120,9 @@ ClassicalElements ElementsOf(const Vector& position, const Vector& velocity, Gra
   el.argument_of_perigee = shown.argument_of_perigee;
   el.true_anomaly = shown.true_anomaly;
   el.mean_anomaly = shown.mean_anomaly;
-  el.argument_of_latitude = shown.argument_of_latitude;
-  el.true_longitude = shown.true_longitude;
-  el.longitude_of_perigee = shown.longitude_of_perigee;
+  el.argument_of_latitude = other.argument_of_latitude;
+  el.true_longitude = other.true_longitude;
+  el.longitude_of_perigee = other.longitude_of_perigee;
   return el;
 }
 

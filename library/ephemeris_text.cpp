@@ -40,11 +40,10 @@ std::string StepLine(const State& state, const ClassicalElements& elements,
                      const CalendarTime& calendar) {
   const detail::Vector3 position = ToModel(state.position);
   const detail::Vector3 velocity = ToModel(state.velocity);
-  const detail::ShownElements shown{
-      elements.semi_latus_rectum, elements.semi_major_axis,     elements.eccentricity,
-      elements.inclination,       elements.ascending_node,      elements.argument_of_perigee,
-      elements.true_anomaly,      elements.mean_anomaly,        elements.argument_of_latitude,
-      elements.true_longitude,    elements.longitude_of_perigee};
+  const detail::ShownElements shown{elements.semi_major_axis,     elements.eccentricity,
+                                    elements.inclination,         elements.ascending_node,
+                                    elements.argument_of_perigee, elements.true_anomaly,
+                                    elements.mean_anomaly};
   const detail::ShownCalendar date{calendar.year, calendar.month,  calendar.day,
                                    calendar.hour, calendar.minute, calendar.seconds};
   return LineText([&](char* out) {
