@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "astro/constants.hpp"
 #include "elements/element_fields.hpp"
 #include "library/conversions.hpp"
 #include "propagation/propagator.hpp"
@@ -10,7 +11,7 @@ namespace sgp4ephem {
 
 namespace {
 
-constexpr long double kMinutesPerDay = 1440.0L;
+using sgp4ephem::detail::kMinutesPerDay;
 
 // InitRecord
 // Given:    set; model; obsmode.

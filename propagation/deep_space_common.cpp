@@ -3,14 +3,14 @@
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
+#include "propagation/model_constants.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
 
-// The Sun's and the Moon's orbits as the deep-space model sees them.
-constexpr long double kSolarEccentricity = 0.01675L;
-constexpr long double kLunarEccentricity = 0.0549L;
+// The Sun's and the Moon's orbits as the deep-space model sees them (their
+// eccentricities are shared with the periodic terms).
 constexpr long double kSolarPerturbation = 2.9864797e-6L;  // C_sun
 constexpr long double kLunarPerturbation = 4.7968065e-7L;  // C_moon
 constexpr long double kSinObliquity = 0.39785416L;
@@ -19,7 +19,6 @@ constexpr long double kCosSunPerigee = 0.1945905L;
 constexpr long double kSinSunPerigee = -0.98088458L;
 // Days from Julian date 2415020.0 (1900 January 0.5) to 2433281.5.
 constexpr long double kDays1900To1950 = 18261.5L;
-constexpr long double kMinutesPerDay = 1440.0L;
 // Lunar node (rad) at the 1900 reference and its daily rate (rad/day).
 constexpr long double kLunarNode1900 = 4.5236020L;
 constexpr long double kLunarNodeRate = 9.2422029e-4L;

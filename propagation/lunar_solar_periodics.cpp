@@ -5,15 +5,12 @@
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
+#include "propagation/model_constants.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;  // rad/min
-constexpr long double kSolarEccentricity = 0.01675L;
-constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
-constexpr long double kLunarEccentricity = 0.0549L;
 // Below this perturbed inclination (rad) the node is ill-defined by the
 // direct form, so node and perigee are corrected through the components of
 // the inclination vector instead.

@@ -8,9 +8,6 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;    // rad/min
-constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
-
 // Mean-motion windows of the resonances, rad/min: one-day (periods of about
 // 1200 to 1800 minutes, bounds excluded) and half-day (about 680 to 761
 // minutes, bounds included, and only for eccentric orbits).
