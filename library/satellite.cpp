@@ -25,9 +25,7 @@ void InitRecord(const ElementSet& set, sgp4ephem::detail::GravityModel model, ch
   sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source),
                                     rec);
   sgp4ephem::detail::InitPropagator(
-      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec.drag_term,
-      rec.eccentricity, rec.argument_of_perigee, rec.inclination, rec.mean_anomaly, rec.mean_motion,
-      rec.ascending_node, rec);
+      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec);
 }
 
 }  // namespace
