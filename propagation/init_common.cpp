@@ -4,6 +4,7 @@
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
 #include "propagation/model_constants.hpp"
+#include "propagation/propagator.hpp"
 
 namespace sgp4ephem::detail {
 
@@ -42,10 +43,14 @@ long double GreenwichSiderealTime(long double julian_date) {
   return theta;
 }
 
-void InitCommon(GravityModel model, char obsmode, long double eccentricity,
-                long double epoch_since_1950, long double inclination, long double& mean_motion,
-                char& method, long double& three_cos_sq_minus_one, long double& sidereal_time_epoch,
-                CommonInitValues& common) {
+void InitCommon(GravityModel model, char obsmode, long double epoch_since_1950,
+                MeanElements& elements, CommonInitValues& common) {
+  const long double eccentricity = elements.eccentricity;
+  const long double inclination = elements.inclination;
+  long double& mean_motion = elements.mean_motion;
+  long double& three_cos_sq_minus_one = common.three_cos_sq_minus_one;
+  long double& sidereal_time_epoch = common.sidereal_time_epoch;
+
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
@@ -79,7 +84,6 @@ void InitCommon(GravityModel model, char obsmode, long double eccentricity,
   common.inv_semi_major_axis = 1.0L / ao;
   common.semi_latus_sq = p * p;
   common.perigee_radius = (1.0L - e) * ao;
-  method = 'n';
 
   if (obsmode == 'a') {
     const long double ts70 = epoch_since_1950 - kDaysFrom1950To1970;
@@ -90,7 +94,7 @@ void InitCommon(GravityModel model, char obsmode, long double eccentricity,
                                       ts70 * ts70 * kSiderealQuadratic1970,
                                   kTwoPi);
   } else {
-    sidereal_time_epoch = GreenwichSiderealTime(epoch_since_1950 + 2433281.5L);
+    sidereal_time_epoch = GreenwichSiderealTime(epoch_since_1950 + kJulianDate1950);
   }
   if (sidereal_time_epoch < 0.0L) sidereal_time_epoch += kTwoPi;
 }
