@@ -1,6 +1,7 @@
 #include "observer/pass_search.hpp"
 
 #include <algorithm>
+#include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +51,12 @@ constexpr long double kLongestLightStep = 300.0L;
 // A root finder's iterations: a bracket of a day shrinks below the time
 // tolerance in far fewer.
 constexpr std::uintmax_t kMaxRootIterations = 200;
+// Brent's search for the highest elevation stops at 2^-40 of the time from
+// the search's start: below 1e-7 s for a window of days. The bracket is
+// moved on by its own width when the maximum sits on its edge, this many
+// times at most.
+constexpr int kMaximumBits = 40;
+constexpr int kMaximumBracketMoves = 4;
 // The step's error code reported for a state that is not finite although
 // the step reported none ("numbers that overflow").
 constexpr int kNonFiniteState = 1;
@@ -221,9 +228,39 @@ void Crossing(const SearchContext& c, const Sample& p, const Sample& q, OpenPass
   }
 }
 
+// HighestBetween
+// Given:    c; lo, hi, times (s) around a maximum of the elevation; span,
+//           the window's length.
+// Returned: the sample at the highest elevation the positions give.
+// Notes:    the elevation rate comes from the model's velocity, which for
+//           deep-space orbits is not quite the derivative of its position
+//           (by up to 1e-4 km/s): where a maximum is flat, as for a
+//           geostationary satellite, the rate's root can lie an hour from
+//           the highest point. The culmination is therefore the maximum of
+//           the elevation itself, by Brent's method.
+Sample HighestBetween(const SearchContext& c, long double lo, long double hi, long double span) {
+  const auto depth = [&c](long double t) { return -SampleAt(c, t).look.elevation; };
+  long double t = 0.5L * (lo + hi);
+  for (int move = 0; move < kMaximumBracketMoves; ++move) {
+    std::uintmax_t iterations = kMaxRootIterations;
+    t = boost::math::tools::brent_find_minima(depth, lo, hi, kMaximumBits, iterations).first;
+    const long double width = hi - lo;
+    if (t - lo <= kPassTimeTolerance && lo > 0.0L) {
+      hi = lo;
+      lo = std::max(0.0L, lo - width);
+    } else if (hi - t <= kPassTimeTolerance && hi < span) {
+      lo = hi;
+      hi = std::min(span, hi + width);
+    } else {
+      break;
+    }
+  }
+  return SampleAt(c, t);
+}
+
 // Step: the events between two consecutive samples a and b, in time order.
-void Step(const SearchContext& c, const Sample& a, const Sample& b, OpenPass& pass,
-          std::vector<ClosedPass>& closed) {
+void Step(const SearchContext& c, const Sample& a, const Sample& b, long double span,
+          OpenPass& pass, std::vector<ClosedPass>& closed) {
   const long double ga = a.look.elevation_rate, gb = b.look.elevation_rate;
   const bool maximum = ga > 0.0L && gb <= 0.0L;
   const bool minimum = ga < 0.0L && gb >= 0.0L;
@@ -235,6 +272,7 @@ void Step(const SearchContext& c, const Sample& a, const Sample& b, OpenPass& pa
   // either side of it, even within one short step.
   const Sample extremum = Root(c, a, b, [](const Sample& s) { return s.look.elevation_rate; });
   Crossing(c, a, extremum, pass, closed);
+  if (maximum && pass.open) Consider(pass, HighestBetween(c, a.t, b.t, span));
   Crossing(c, extremum, b, pass, closed);
 }
 
@@ -372,7 +410,7 @@ PassSearchResult FindPasses(const TemeStateAt& state_at, const PassSearchSetting
       // NaN (an unbound state's infinite bound) falls to the shortest step.
       if (!(h >= kMinimumStep)) h = kMinimumStep;
       const Sample b = SampleAt(c, std::min(a.t + h, span));
-      Step(c, a, b, pass, closed);
+      Step(c, a, b, span, pass, closed);
       a = b;
     }
     if (pass.open) Close(pass, a, false, closed);
