@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -165,6 +167,156 @@ TEST(FindPasses, AgreesWithADenseScan) {
   }
   // The slice has passes at every site: the comparison is not empty.
   EXPECT_GT(compared, 300);
+}
+
+ElementSet SliceSet(std::int32_t catalogue_number) {
+  for (const ElementSet& set : SliceSets()) {
+    if (set.catalogue_number == catalogue_number) return set;
+  }
+  ADD_FAILURE() << "no set " << catalogue_number << " in the slice";
+  return ElementSet{};
+}
+
+// The unit vector of a direction given by azimuth and elevation (degrees):
+// east, north, up.
+std::array<long double, 3> Direction(const sgp4ephem::LookAngles& look) {
+  constexpr long double kDeg = 3.14159265358979323846264338328L / 180.0L;
+  const long double ce = std::cos(look.elevation * kDeg);
+  return {ce * std::sin(look.azimuth * kDeg), ce * std::cos(look.azimuth * kDeg),
+          std::sin(look.elevation * kDeg)};
+}
+
+// A geostationary satellite (inclination 0.002 degree, eccentricity 2e-5)
+// seen from the point under it stays within 0.05 degree of its mean
+// direction over a day;
+// it never sets there (one pass, in progress at both ends) and never rises
+// on the far side of the Earth.
+TEST(FindPasses, GeostationaryNeverSetsOrNeverRises) {
+  Satellite satellite(SliceSet(59346), kGravity, kMode);
+  const sgp4ephem::State at_start = satellite.PropagateToJulianDate(kStart);
+  const sgp4ephem::StateVectors fixed =
+      sgp4ephem::TemeToEarthFixed(at_start.position, at_start.velocity, kStart, kMode);
+  Geodetic under = sgp4ephem::GeodeticOf(fixed.position);
+  under.height = 0.0L;
+  // The directions every 10 minutes, and their mean.
+  std::vector<std::array<long double, 3>> directions;
+  std::array<long double, 3> mean{};
+  for (int minute = 0; minute <= 1440; minute += 10) {
+    const sgp4ephem::State state = satellite.PropagateToJulianDate(kStart + minute / 1440.0L);
+    directions.push_back(Direction(sgp4ephem::LookAnglesOf(under, state, kMode)));
+    for (int k = 0; k < 3; ++k) mean[k] += directions.back()[k];
+  }
+  const long double norm = std::sqrt(mean[0] * mean[0] + mean[1] * mean[1] + mean[2] * mean[2]);
+  for (const auto& d : directions) {
+    const long double cosine = (d[0] * mean[0] + d[1] * mean[1] + d[2] * mean[2]) / norm;
+    EXPECT_LE(std::acos(std::min(1.0L, cosine)) * 180.0L / 3.14159265358979323846L, 0.05L);
+  }
+  const PassList overhead = sgp4ephem::FindPasses(satellite, under, kStart, kStart + 1.0L);
+  ASSERT_EQ(overhead.passes.size(), 1u);
+  EXPECT_FALSE(overhead.passes[0].rises_in_window);
+  EXPECT_FALSE(overhead.passes[0].sets_in_window);
+  EXPECT_EQ(overhead.passes[0].rise.julian_date, kStart);
+  EXPECT_EQ(overhead.passes[0].set.julian_date, kStart + 1.0L);
+  EXPECT_GT(overhead.passes[0].culmination.look.elevation, 89.9L);
+
+  Geodetic far_side = under;
+  far_side.longitude = under.longitude > 0.0L ? under.longitude - 180.0L : under.longitude + 180.0L;
+  EXPECT_TRUE(sgp4ephem::FindPasses(satellite, far_side, kStart, kStart + 1.0L).passes.empty());
+}
+
+// A window that begins or ends inside a pass reports the pass as in
+// progress there, its other end unchanged.
+TEST(FindPasses, PassInProgressAtEitherEnd) {
+  Satellite satellite(SliceSet(58841), kGravity, kMode);
+  const Geodetic site = kSites[1].site;
+  PassOptions options;
+  options.min_elevation = kSites[1].mask;
+  const PassList day = sgp4ephem::FindPasses(satellite, site, kStart, kStart + 1.0L, options);
+  ASSERT_GE(day.passes.size(), 2u);
+  const Pass& whole = day.passes[1];
+  ASSERT_TRUE(whole.rises_in_window && whole.sets_in_window);
+  const long double middle = whole.culmination.julian_date;
+
+  const PassList later = sgp4ephem::FindPasses(satellite, site, middle, kStart + 1.0L, options);
+  ASSERT_FALSE(later.passes.empty());
+  EXPECT_FALSE(later.passes[0].rises_in_window);
+  EXPECT_TRUE(later.passes[0].sets_in_window);
+  EXPECT_EQ(later.passes[0].rise.julian_date, middle);
+  EXPECT_LE(std::fabs(later.passes[0].set.julian_date - whole.set.julian_date), kMillisecond);
+
+  const PassList earlier = sgp4ephem::FindPasses(satellite, site, kStart, middle, options);
+  ASSERT_EQ(earlier.passes.size(), 2u);
+  EXPECT_TRUE(earlier.passes[1].rises_in_window);
+  EXPECT_FALSE(earlier.passes[1].sets_in_window);
+  EXPECT_EQ(earlier.passes[1].set.julian_date, middle);
+  EXPECT_LE(std::fabs(earlier.passes[1].rise.julian_date - whole.rise.julian_date), kMillisecond);
+}
+
+// A pass is visible when the satellite is outside the umbra at some moment
+// while the Sun is 6 degrees or more below the horizon: the flag agrees
+// with a scan of the pass every second, and the slice has passes of both
+// kinds.
+TEST(FindPasses, VisibilityAgreesWithAScanOfThePass) {
+  const std::vector<ElementSet> sets = SliceSets();
+  int visible = 0, invisible = 0;
+  for (const SiteCase& c : kSites) {
+    for (const ElementSet& set : sets) {
+      Satellite satellite(set, kGravity, kMode);
+      PassOptions options;
+      options.min_elevation = c.mask;
+      const PassList list =
+          sgp4ephem::FindPasses(satellite, c.site, kStart, kStart + 1.0L, options);
+      for (const Pass& p : list.passes) {
+        // Whole-day passes of high satellites are checked by their ends and
+        // culmination only: a scan every second would take long.
+        const long double length = (p.set.julian_date - p.rise.julian_date) * kSecondsPerDay;
+        if (length > 7200.0L) continue;
+        bool seen = false;
+        for (long double t = 0.0L; t <= length && !seen; t += 1.0L) {
+          const long double jd = p.rise.julian_date + t / kSecondsPerDay;
+          const sgp4ephem::SunPosition sun = sgp4ephem::SunAt(jd);
+          const sgp4ephem::StateVectors sun_fixed =
+              sgp4ephem::TemeToEarthFixed(sun.position, sgp4ephem::Vector{}, jd, kMode);
+          const bool dark = sgp4ephem::LookAnglesOf(c.site, sun_fixed).elevation <= -6.0L;
+          const sgp4ephem::State state = satellite.PropagateToJulianDate(jd);
+          const bool lit =
+              sgp4ephem::IlluminationOf(state.position, jd) != sgp4ephem::Illumination::Umbra;
+          seen = dark && lit;
+        }
+        EXPECT_EQ(p.visible, seen) << c.name << " " << set.catalogue_number << " "
+                                   << static_cast<double>(p.rise.julian_date);
+        (p.visible ? visible : invisible) += 1;
+      }
+    }
+  }
+  EXPECT_GT(visible, 10);
+  EXPECT_GT(invisible, 10);
+}
+
+// A satellite that decays in the window: the search stops at the failed
+// step and says when; the passes before it stand, none reaches past it.
+TEST(FindPasses, StopsAtAFailedStep) {
+  const std::vector<ElementSet> sets =
+      ReadSets(std::string(SGP4_TEST_DATA_DIR) + "/plot/decaying.tle");
+  ASSERT_EQ(sets.size(), 1u);
+  Satellite satellite(sets[0], kGravity, kMode);
+  const long double start = sets[0].epoch_julian_date;
+  const PassList list =
+      sgp4ephem::FindPasses(satellite, Geodetic{0.0L, 0.0L, 0.0L}, start, start + 1.0L);
+  EXPECT_EQ(list.error, sgp4ephem::StepError::Decayed);
+  EXPECT_GT(list.error_julian_date, start);
+  EXPECT_LT(list.error_julian_date, start + 1.0L);
+  for (const Pass& p : list.passes) EXPECT_LT(p.set.julian_date, list.error_julian_date);
+}
+
+// A window of no length, or one that ends before it begins, holds nothing.
+TEST(FindPasses, EmptyWindow) {
+  Satellite satellite(SliceSet(58841), kGravity, kMode);
+  for (const long double stop : {kStart, kStart - 1.0L}) {
+    const PassList list = sgp4ephem::FindPasses(satellite, kSites[0].site, kStart, stop);
+    EXPECT_TRUE(list.passes.empty());
+    EXPECT_EQ(list.error, sgp4ephem::StepError::None);
+  }
 }
 
 }  // namespace
