@@ -100,5 +100,5 @@ configure_file(cmake/sgp4ephem.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc @O
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS sgp4ephem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/sgp4ephem.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS sgp4ephem sgp4passes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/sgp4ephem.1 docs/sgp4passes.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
