@@ -47,8 +47,8 @@ void TwoLineSets(LineReader& lines, const std::string& path, ElementFileSets& ou
       out.sets.push_back(NamedElementSet{*read.element_set, title});
       ++i;
     } else {
-      out.skipped.push_back(path + ", line " + std::to_string(i + 1) + ": " + read.error.message +
-                            "; set skipped");
+      out.skipped.push_back(path + ", set at line " + std::to_string(i + 1) + ": " +
+                            read.error.message + "; set skipped");
       // A first line without its second: the next line is read afresh.
       if (read.error.line == 2 && StartsWith(second, "1 ")) {
         title.clear();
