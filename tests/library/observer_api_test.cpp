@@ -113,60 +113,85 @@ std::vector<ScanPass> DenseScan(Satellite& satellite, const SiteCase& c, long do
   return passes;
 }
 
-// The pass search finds every pass the dense scan finds, with the same
-// rise and set to 1 ms; a pass it finds beyond those is shorter than the
-// scan's 5 s. At each rise and set the elevation is the mask to within
-// what 1 ms of motion changes it; the culmination is the highest point.
+// ComparedWithScan
+// Given:    set; c, the site; start, stop.
+// Returned: how many scanned passes were compared; every disagreement is a
+//           test failure: the pass search finds every pass the dense scan
+//           finds, with the same rise and set to 1 ms; a pass it finds
+//           beyond those is shorter than the scan's 5 s. At each rise and
+//           set the elevation is the mask to within what 1 ms of motion
+//           changes it; the culmination is at least the highest sample.
+int ComparedWithScan(const ElementSet& set, const SiteCase& c, long double start,
+                     long double stop) {
+  Satellite satellite(set, kGravity, kMode);
+  PassOptions options;
+  options.min_elevation = c.mask;
+  const PassList found = sgp4ephem::FindPasses(satellite, c.site, start, stop, options);
+  const std::vector<ScanPass> scanned = DenseScan(satellite, c, start, stop);
+  const std::string what = std::string(c.name) + " " + std::to_string(set.catalogue_number);
+  int compared = 0;
+  std::size_t next = 0;
+  const auto extra_is_short = [&](const Pass& extra) {
+    EXPECT_LT((extra.set.julian_date - extra.rise.julian_date) * kSecondsPerDay, 5.0L) << what;
+  };
+  for (const ScanPass& s : scanned) {
+    // Passes the scan stepped over come first: shorter than its step.
+    while (next < found.passes.size() && found.passes[next].set.julian_date < s.rise) {
+      extra_is_short(found.passes[next++]);
+    }
+    if (next >= found.passes.size()) {
+      ADD_FAILURE() << what << ": scan pass not found";
+      return compared;
+    }
+    const Pass& p = found.passes[next++];
+    EXPECT_EQ(p.rises_in_window, s.rises_in_window) << what;
+    EXPECT_EQ(p.sets_in_window, s.sets_in_window) << what;
+    EXPECT_LE(std::fabs(p.rise.julian_date - s.rise), kMillisecond) << what;
+    EXPECT_LE(std::fabs(p.set.julian_date - s.set), kMillisecond) << what;
+    EXPECT_GE(p.culmination.look.elevation, s.highest - 1e-12L) << what;
+    ++compared;
+  }
+  while (next < found.passes.size()) extra_is_short(found.passes[next++]);
+  for (const Pass& p : found.passes) {
+    for (const auto& [point, crossing] :
+         {std::pair{&p.rise, p.rises_in_window}, std::pair{&p.set, p.sets_in_window}}) {
+      if (!crossing) continue;
+      const long double motion = std::fabs(point->look.elevation_rate) * 1e-3L;
+      EXPECT_LE(std::fabs(point->look.elevation - c.mask), motion + 1e-12L) << what;
+    }
+    EXPECT_GE(p.culmination.look.elevation, p.rise.look.elevation) << what;
+    EXPECT_GE(p.culmination.look.elevation, p.set.look.elevation) << what;
+    EXPECT_GE(p.culmination.julian_date, p.rise.julian_date) << what;
+    EXPECT_LE(p.culmination.julian_date, p.set.julian_date) << what;
+  }
+  return compared;
+}
+
+// The slice of 40 real sets from the three sites, over a day.
 TEST(FindPasses, AgreesWithADenseScan) {
   const std::vector<ElementSet> sets = SliceSets();
   ASSERT_GE(sets.size(), 40u);
-  const long double stop = kStart + 1.0L;
   int compared = 0;
   for (const SiteCase& c : kSites) {
-    for (const ElementSet& set : sets) {
-      Satellite satellite(set, kGravity, kMode);
-      PassOptions options;
-      options.min_elevation = c.mask;
-      const PassList found = sgp4ephem::FindPasses(satellite, c.site, kStart, stop, options);
-      const std::vector<ScanPass> scanned = DenseScan(satellite, c, kStart, stop);
-      const std::string what = std::string(c.name) + " " + std::to_string(set.catalogue_number);
-      std::size_t next = 0;
-      for (const ScanPass& s : scanned) {
-        // Passes the scan stepped over come first: shorter than its step.
-        while (next < found.passes.size() && found.passes[next].set.julian_date < s.rise) {
-          const Pass& extra = found.passes[next++];
-          EXPECT_LT((extra.set.julian_date - extra.rise.julian_date) * kSecondsPerDay, 5.0L)
-              << what;
-        }
-        ASSERT_LT(next, found.passes.size()) << what << ": scan pass not found";
-        const Pass& p = found.passes[next++];
-        EXPECT_EQ(p.rises_in_window, s.rises_in_window) << what;
-        EXPECT_EQ(p.sets_in_window, s.sets_in_window) << what;
-        EXPECT_LE(std::fabs(p.rise.julian_date - s.rise), kMillisecond) << what;
-        EXPECT_LE(std::fabs(p.set.julian_date - s.set), kMillisecond) << what;
-        EXPECT_GE(p.culmination.look.elevation, s.highest - 1e-12L) << what;
-        ++compared;
-      }
-      while (next < found.passes.size()) {
-        const Pass& extra = found.passes[next++];
-        EXPECT_LT((extra.set.julian_date - extra.rise.julian_date) * kSecondsPerDay, 5.0L) << what;
-      }
-      for (const Pass& p : found.passes) {
-        for (const auto& [point, crossing] :
-             {std::pair{&p.rise, p.rises_in_window}, std::pair{&p.set, p.sets_in_window}}) {
-          if (!crossing) continue;
-          const long double motion = std::fabs(point->look.elevation_rate) * 1e-3L;
-          EXPECT_LE(std::fabs(point->look.elevation - c.mask), motion + 1e-12L) << what;
-        }
-        EXPECT_GE(p.culmination.look.elevation, p.rise.look.elevation) << what;
-        EXPECT_GE(p.culmination.look.elevation, p.set.look.elevation) << what;
-        EXPECT_GE(p.culmination.julian_date, p.rise.julian_date) << what;
-        EXPECT_LE(p.culmination.julian_date, p.set.julian_date) << what;
-      }
-    }
+    for (const ElementSet& set : sets) compared += ComparedWithScan(set, c, kStart, kStart + 1.0L);
   }
   // The slice has passes at every site: the comparison is not empty.
   EXPECT_GT(compared, 300);
+}
+
+// The same over a few hundred sets of the whole catalogue (every 40th),
+// run only when SGP4_LARGE_CATALOGUE names the file (the catalogue of March
+// 2026, e.g. shared/data/active.tle): minutes of work, not for every build.
+TEST(FindPasses, AgreesWithADenseScanOnTheCatalogue) {
+  const char* path = std::getenv("SGP4_LARGE_CATALOGUE");
+  if (path == nullptr) GTEST_SKIP() << "SGP4_LARGE_CATALOGUE not set";
+  const std::vector<ElementSet> all = ReadSets(path);
+  ASSERT_GT(all.size(), 4000u);
+  int compared = 0;
+  for (std::size_t i = 0; i < all.size(); i += 40) {
+    for (const SiteCase& c : kSites) compared += ComparedWithScan(all[i], c, kStart, kStart + 1.0L);
+  }
+  EXPECT_GT(compared, 3000);
 }
 
 ElementSet SliceSet(std::int32_t catalogue_number) {
