@@ -44,4 +44,18 @@ void InitCommon(GravityModel model, char obsmode, long double epoch_since_1950,
 // Returned: Greenwich mean sidereal time, rad in [0, 2pi].
 long double GreenwichSiderealTime(long double julian_date);
 
+// SiderealTime1970
+// Given:    epoch_since_1950, days (UT1) from 1949 December 31 0h.
+// Returned: the 1970-based sidereal time of the 'a' mode, rad in [0, 2pi]:
+//           the value InitCommon stores for that epoch, to the bit.
+long double SiderealTime1970(long double epoch_since_1950);
+
+// GreenwichSiderealRate / SiderealRate1970
+// Given:    the date as the matching sidereal-time routine takes it.
+// Returned: the time derivative of that routine's polynomial, rad per
+//           second of UT1 (about 7.2921158553e-5: the Earth's rotation plus
+//           the precession of the equinox in right ascension).
+long double GreenwichSiderealRate(long double julian_date);
+long double SiderealRate1970(long double epoch_since_1950);
+
 }  // namespace sgp4ephem::detail
