@@ -11,14 +11,16 @@ include(CMakePackageConfigHelpers)
 
 # The model's own sources (the top-level SGP4_MODEL_SOURCES), compiled again
 # for the library, and the element-set fields and the public interface. It
-# needs nothing but the C++ standard library and threads (for the batch
-# calls, whose threads are the standard library's).
+# needs nothing but the C++ standard library, threads (for the batch calls,
+# whose threads are the standard library's) and, to build, the Boost headers
+# (the observer's root finder).
 set(SGP4EPHEM_LIBRARY_SOURCES
   ${SGP4_MODEL_SOURCES}
+  ${SGP4_OBSERVER_SOURCES}
   text/number_parse.cpp
   text/processors.cpp
   elements/element_fields.cpp
-  elements/mean_elements.cpp
+  elements/element_values.cpp
   elements/element_set_reader.cpp
   elements/omm_fields.cpp
   library/astro.cpp
@@ -26,6 +28,7 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   library/console.cpp
   library/element_set.cpp
   library/ephemeris_text.cpp
+  library/observer.cpp
   library/satellite.cpp
   library/types.cpp
   library/version.cpp
@@ -52,6 +55,8 @@ target_include_directories(sgp4ephem_library
     $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# Boost.Math's root finder, inside the library only (header-only).
+target_link_libraries(sgp4ephem_library PRIVATE $<BUILD_INTERFACE:Boost::headers>)
 # The public headers are C++17: a program that uses them gets C++17 at
 # least, through the installed package too.
 target_compile_features(sgp4ephem_library PUBLIC cxx_std_17)
@@ -77,6 +82,7 @@ install(FILES
     include/sgp4ephem/element_set.hpp
     include/sgp4ephem/ephemeris_text.hpp
     include/sgp4ephem/export.hpp
+    include/sgp4ephem/observer.hpp
     include/sgp4ephem/satellite.hpp
     include/sgp4ephem/types.hpp
     ${CMAKE_CURRENT_BINARY_DIR}/include/sgp4ephem/version.hpp

@@ -1,6 +1,6 @@
 #include "elements/element_fields.hpp"
 
-#include "elements/mean_elements.hpp"
+#include "elements/element_values.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem::detail {
@@ -99,7 +99,7 @@ ElementFields TwoLineFields(std::string_view line1, std::string_view line2) {
 
 void FieldsToRecord(long double minutes_per_unit, const ElementFields& fields,
                     SatelliteRecord& rec) {
-  MeanElementsToRecord(minutes_per_unit, MeanElementsOf(fields), rec);
+  ElementValuesToRecord(minutes_per_unit, ElementValuesOf(fields), rec);
   rec.epoch_day = fields.epoch_day;
   rec.epoch_year = fields.epoch_year;
 }

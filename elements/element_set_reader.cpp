@@ -5,9 +5,7 @@
 namespace sgp4ephem::detail {
 
 void StartPropagator(GravityModel model, char obsmode, SatelliteRecord& rec) {
-  InitPropagator(model, obsmode, rec.epoch_julian_date - kJulianDate1950, rec.drag_term,
-                 rec.eccentricity, rec.argument_of_perigee, rec.inclination, rec.mean_anomaly,
-                 rec.mean_motion, rec.ascending_node, rec);
+  InitPropagator(model, obsmode, rec.epoch_julian_date - kJulianDate1950, rec);
 }
 
 void ReadElementSet(GravityModel model, char obsmode, std::string_view line1,

@@ -13,7 +13,7 @@ namespace sgp4ephem::detail {
 
 // StartPropagator
 // Given:    model; obsmode; rec with its element fields and epoch Julian
-//           date set (FieldsToRecord, MeanElementsToRecord).
+//           date set (FieldsToRecord, ElementValuesToRecord).
 // Returned: rec initialised for propagation (InitPropagator), its epoch
 //           counted in days from 1949 December 31, 0 h.
 void StartPropagator(GravityModel model, char obsmode, SatelliteRecord& rec);

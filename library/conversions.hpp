@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "astro/math.hpp"
-#include "elements/mean_elements.hpp"
+#include "elements/element_values.hpp"
 #include "propagation/gravity.hpp"
 #include "sgp4ephem/element_set.hpp"
 #include "sgp4ephem/types.hpp"
@@ -34,9 +34,9 @@ inline char ObsmodeOf(Mode mode) { return mode == Mode::Afspc ? 'a' : 'i'; }
 inline detail::Vector3 ToModel(const Vector& v) { return detail::Vector3{v.x, v.y, v.z, 0.0L}; }
 inline Vector FromModel(const detail::Vector3& v) { return Vector{v.x, v.y, v.z}; }
 
-// PublicSet / ModelElements: an element set between the model's form and
+// PublicSet / ModelValues: an element set between the model's form and
 // the public one.
-inline ElementSet PublicSet(const detail::MeanElements& m) {
+inline ElementSet PublicSet(const detail::ElementValues& m) {
   ElementSet set;
   set.catalogue_number = m.satellite_number;
   set.epoch_julian_date = m.epoch_julian_date;
@@ -52,8 +52,8 @@ inline ElementSet PublicSet(const detail::MeanElements& m) {
   return set;
 }
 
-inline detail::MeanElements ModelElements(const ElementSet& set) {
-  detail::MeanElements m;
+inline detail::ElementValues ModelValues(const ElementSet& set) {
+  detail::ElementValues m;
   m.satellite_number = set.catalogue_number;
   m.epoch_julian_date = set.epoch_julian_date;
   m.mean_motion_dot = set.elements.mean_motion_dot;

@@ -8,7 +8,7 @@
 
 #include "astro/calendar.hpp"
 #include "elements/element_fields.hpp"
-#include "elements/mean_elements.hpp"
+#include "elements/element_values.hpp"
 #include "elements/omm_fields.hpp"
 #include "library/conversions.hpp"
 #include "text/number_format.hpp"
@@ -224,7 +224,7 @@ std::variant<ElementSet, OmmRefusal> OmmElementSet(const sgp4ephem::detail::OmmT
   if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
     return OmmRefusalOf(*report);
   }
-  return PublicSet(sgp4ephem::detail::MeanElementsOf(fields));
+  return PublicSet(sgp4ephem::detail::ElementValuesOf(fields));
 }
 
 // The fields of ElementSetText and the OMM keywords they stand for.
@@ -281,7 +281,7 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     return Refused(std::move(*error));
   }
   if (auto error = EpochDayError(first, fields)) return Refused(std::move(*error));
-  return Made(PublicSet(sgp4ephem::detail::MeanElementsOf(fields)));
+  return Made(PublicSet(sgp4ephem::detail::ElementValuesOf(fields)));
 }
 
 ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords) {

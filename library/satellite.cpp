@@ -6,7 +6,7 @@
 
 #include "elements/element_fields.hpp"
 #include "elements/element_set_reader.hpp"
-#include "elements/mean_elements.hpp"
+#include "elements/element_values.hpp"
 #include "library/conversions.hpp"
 #include "library/satellite_impl.hpp"
 
@@ -43,7 +43,7 @@ void InitialiseCore(const ElementSet& set, Gravity gravity, Mode mode,
                     detail::SatelliteCore& core) {
   core.model = ModelOf(gravity);
   core.obsmode = ObsmodeOf(mode);
-  detail::MeanElementsToRecord(detail::MinutesPerUnit(core.model), ModelElements(set), core.rec);
+  detail::ElementValuesToRecord(detail::MinutesPerUnit(core.model), ModelValues(set), core.rec);
   detail::StartPropagator(core.model, core.obsmode, core.rec);
   core.initialised = true;
 }

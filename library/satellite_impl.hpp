@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "astro/constants.hpp"
 #include "astro/math.hpp"
 #include "library/conversions.hpp"
 #include "propagation/gravity.hpp"
@@ -15,8 +16,6 @@
 namespace sgp4ephem {
 
 namespace detail {
-
-constexpr long double kMinutesPerDay = 1440.0L;
 
 // What a step needs and changes: the copy a batch worker steps.
 struct SatelliteCore {

@@ -8,6 +8,8 @@
 //   PropagateBatch          many satellites x many times, across threads
 //   ElementsOf, CalendarOf  classical elements and date of a state
 //   SatelliteLine, EpochLine, StepLine   the program's ephemeris text
+//   TemeToEarthFixed, GeodeticOf, LookAnglesOf, SunAt, FindPasses
+//                           where it is in an observer's sky (observer.hpp)
 //   Version                 the library linked
 //
 // No global state: a Satellite belongs to one thread at a time, everything
@@ -20,6 +22,7 @@
 #include "sgp4ephem/console.hpp"
 #include "sgp4ephem/element_set.hpp"
 #include "sgp4ephem/ephemeris_text.hpp"
+#include "sgp4ephem/observer.hpp"
 #include "sgp4ephem/satellite.hpp"
 #include "sgp4ephem/types.hpp"
 #include "sgp4ephem/version.hpp"

@@ -1,4 +1,4 @@
-#include "elements/mean_elements.hpp"
+#include "elements/element_values.hpp"
 
 #include <cmath>
 
@@ -13,7 +13,6 @@ namespace {
 
 // Revolutions per day to radians per minute: divide by 1440 / (2 pi).
 constexpr long double kRevPerDayPerRadPerMin = 229.183118052329283506618473609L;
-constexpr long double kMinutesPerDay = 1440.0L;
 // The mantissas of the second derivative and of B* carry an implied decimal
 // point before their five digits.
 constexpr long double kImpliedMantissaScale = 100000.0L;
@@ -24,8 +23,8 @@ constexpr long double kParabolicTolerance = 1.0e-6L;
 
 }  // namespace
 
-MeanElements MeanElementsOf(const ElementFields& fields) {
-  MeanElements elements;
+ElementValues ElementValuesOf(const ElementFields& fields) {
+  ElementValues elements;
   elements.satellite_number = fields.satellite_number;
   std::int16_t month = 0, day = 0, hour = 0, minute = 0;
   long double seconds = 0.0L;
@@ -45,8 +44,8 @@ MeanElements MeanElementsOf(const ElementFields& fields) {
   return elements;
 }
 
-void MeanElementsToRecord(long double minutes_per_unit, const MeanElements& elements,
-                          SatelliteRecord& rec) {
+void ElementValuesToRecord(long double minutes_per_unit, const ElementValues& elements,
+                           SatelliteRecord& rec) {
   rec.satellite_number = elements.satellite_number;
 
   rec.drag_term = elements.drag_term;

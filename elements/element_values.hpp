@@ -3,7 +3,7 @@
 // element fields.
 //
 // Every element set, whatever its source (two lines, an OMM record, plain
-// numbers), reaches the record through MeanElementsToRecord, so that the
+// numbers), reaches the record through ElementValuesToRecord, so that the
 // same values give the same record to the last bit.
 #pragma once
 
@@ -14,7 +14,7 @@
 
 namespace sgp4ephem::detail {
 
-struct MeanElements {
+struct ElementValues {
   std::int32_t satellite_number = 0;
   long double epoch_julian_date = 0.0L;  // days, UTC
   long double mean_motion_dot = 0.0L;    // rev/day^2, the first derivative over 2
@@ -28,23 +28,23 @@ struct MeanElements {
   long double revs_per_day = 0.0L;  // mean motion (Kozai)
 };
 
-// MeanElementsOf
+// ElementValuesOf
 // Given:    fields, one set's values in the form the two-line fields hold
 //           them (mantissas and powers of ten, eccentricity digits, epoch
 //           year and day of the year).
 // Returned: the mean elements: the second derivative and B* as mantissa /
 //           10^5 x 10^power, the eccentricity as digits / 10^7, the epoch
 //           as a Julian date (DayOfYearToDate, then JulianDate).
-MeanElements MeanElementsOf(const ElementFields& fields);
+ElementValues ElementValuesOf(const ElementFields& fields);
 
-// MeanElementsToRecord
+// ElementValuesToRecord
 // Given:    minutes_per_unit of the constant set; elements.
 // Returned: rec's satellite number, element fields in rad, rad/min and
 //           Earth radii, drag term, perigee and apogee altitudes and epoch
 //           Julian date. Nothing else of rec is touched.
 // Notes:    Power writes a console line for an impossible argument (a
 //           mean motion below 0).
-void MeanElementsToRecord(long double minutes_per_unit, const MeanElements& elements,
-                          SatelliteRecord& rec);
+void ElementValuesToRecord(long double minutes_per_unit, const ElementValues& elements,
+                           SatelliteRecord& rec);
 
 }  // namespace sgp4ephem::detail
