@@ -11,7 +11,21 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace sgp4ephem::detail::testing {
+
+// While it lives, allocations are not reported as leaks: glibc's newlocale
+// does not free the search path it builds from LOCPATH, a leak of the C
+// library's that the leak checker would blame on the test.
+struct LocaleLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  LocaleLeaksIgnored() { __lsan_disable(); }
+  ~LocaleLeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 class CommaDecimalLocale {
  public:
@@ -23,6 +37,7 @@ class CommaDecimalLocale {
     if (!Select() && Generate()) Select();
   }
   ~CommaDecimalLocale() {
+    const LocaleLeaksIgnored ignored;
     std::locale::global(previous_cpp_);
     std::setlocale(LC_ALL, previous_c_.c_str());
     if (previous_locpath_) {
@@ -47,6 +62,7 @@ class CommaDecimalLocale {
   // Takes the first candidate the C library knows whose decimal point is a
   // comma, as the process's C and C++ locale.
   bool Select() {
+    const LocaleLeaksIgnored ignored;
     for (const char* candidate : kCandidates) {
       if (std::setlocale(LC_ALL, candidate) == nullptr) continue;
       if (std::localeconv()->decimal_point != std::string(",")) continue;
