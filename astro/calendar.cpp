@@ -73,10 +73,17 @@ long double DayOfYearFromDay0(long double days_since_1900_jan0, std::int16_t yea
 
 }  // namespace
 
+bool IsLeapYear(std::int16_t year) { return (year - 1900) % kLeapCycle == 0; }
+
+std::int16_t DaysInMonth(std::int16_t year, std::int16_t month) {
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kMonthLength[month - 1];
+}
+
 void DayOfYearToDate(std::int16_t year, long double day_of_year, std::int16_t& month,
                      std::int16_t& day, std::int16_t& hour, std::int16_t& minute,
                      long double& seconds) {
-  const bool leap = (year - 1900) % kLeapCycle == 0;
+  const bool leap = IsLeapYear(year);
   const std::int16_t whole_day = TruncTo16(day_of_year);
 
   // Walk the months while the day lies beyond the current one; December

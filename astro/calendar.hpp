@@ -9,6 +9,15 @@
 
 namespace sgp4ephem::detail {
 
+// IsLeapYear
+// Returned: whether year is a leap year under the rule above.
+bool IsLeapYear(std::int16_t year);
+
+// DaysInMonth
+// Given:    year; month, 1 to 12.
+// Returned: the days of the month, February's under the rule above.
+std::int16_t DaysInMonth(std::int16_t year, std::int16_t month);
+
 // DayOfYearToDate
 // Given:    year; day_of_year, 1.0 = 1 January 0 h, fraction = time of day.
 // Returned: month, day, hour, minute, seconds.

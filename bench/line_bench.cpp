@@ -47,9 +47,9 @@ void StepLineText(benchmark::State& state) {
   sgp4ephem::detail::OutputFile file;  // never opened: the line is formatted, then dropped
   file.buffer.resize(1 << 16);
   // Angles in degrees, as the line shows them.
-  const sgp4ephem::detail::StepElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
-                                                 194.8L,     234.91L,   234.34L};
-  const sgp4ephem::detail::StepCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
+  const sgp4ephem::detail::ShownElements elements{7355.9653L, 0.002015L, 90.2178L, 11.459L,
+                                                  194.8L,     234.91L,   234.34L};
+  const sgp4ephem::detail::ShownCalendar calendar{2026, 3, 18, 6, 0, 50.16L};
   long double t = -1440.0L;
   for (auto _ : state) {
     sgp4ephem::detail::WriteStepLine(file, t, kPosition, kVelocity, elements, calendar);
@@ -63,8 +63,8 @@ BENCHMARK(StepLineText);
 struct StepLineFields {
   long double time;
   sgp4ephem::detail::Vector3 position, velocity;
-  sgp4ephem::detail::StepElements elements;
-  sgp4ephem::detail::StepCalendar calendar;
+  sgp4ephem::detail::ShownElements elements;
+  sgp4ephem::detail::ShownCalendar calendar;
 };
 
 // The step lines of a catalogue run (one day either side of the epoch,
@@ -82,35 +82,20 @@ std::vector<StepLineFields> CatalogueStepLines() {
       {"1 14129U 83058B   26077.56028265  .00000122  00000+0  00000+0 0  9990",
        "2 14129  25.9170 234.7574 6043564  90.5700 334.5381  2.05871844293622"}};
   constexpr long double kMu = 398600.8L;  // km^3/s^2, WGS-72
-  constexpr long double kDegPerRad = 57.2957795130823208766546184022L;
   std::vector<StepLineFields> lines;
   std::ostringstream quiet;
   std::ostream& previous = sgp4ephem::detail::SetConsoleStream(quiet);
   for (const auto& set : kSets) {
-    std::istringstream no_answers;
-    sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
     sgp4ephem::detail::SatelliteRecord rec;
-    long double start = 0, stop = 0, step = 0;
-    sgp4ephem::detail::ReadElementSet(sgp4ephem::detail::GravityModel::Wgs72, 'i', start, stop,
-                                      step, set[0], set[1], 'c', 'e', rec, console);
+    sgp4ephem::detail::ReadElementSet(sgp4ephem::detail::GravityModel::Wgs72, 'i', set[0], set[1],
+                                      rec);
     for (long double t = -1440.0L; t <= 1440.0L; t += 10.0L) {
       StepLineFields f{};
       f.time = t;
       sgp4ephem::detail::Propagate(sgp4ephem::detail::GravityModel::Wgs72, 'i', rec, t, f.position,
                                    f.velocity);
-      long double p, u, lon, lp;
-      sgp4ephem::detail::StepElements& el = f.elements;
-      sgp4ephem::detail::StateToElements(
-          f.position, f.velocity, kMu, p, el.semi_major_axis, el.eccentricity, el.inclination,
-          el.ascending_node, el.argument_of_perigee, el.true_anomaly, el.mean_anomaly, u, lon, lp);
-      el.inclination *= kDegPerRad;
-      el.ascending_node *= kDegPerRad;
-      el.argument_of_perigee *= kDegPerRad;
-      el.true_anomaly *= kDegPerRad;
-      el.mean_anomaly *= kDegPerRad;
-      sgp4ephem::detail::StepCalendar& c = f.calendar;
-      sgp4ephem::detail::JulianDateToCalendar(rec.epoch_julian_date + t / 1440.0L, c.year, c.month,
-                                              c.day, c.hour, c.minute, c.seconds);
+      sgp4ephem::detail::ShownStep(f.position, f.velocity, rec.epoch_julian_date + t / 1440.0L, kMu,
+                                   f.elements, f.calendar);
       lines.push_back(f);
     }
   }

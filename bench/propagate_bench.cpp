@@ -17,12 +17,8 @@ using sgp4ephem::detail::SatelliteRecord;
 SatelliteRecord RecordFromLines(const char* line1, const char* line2) {
   std::ostringstream quiet;
   std::ostream& previous = sgp4ephem::detail::SetConsoleStream(quiet);
-  std::istringstream no_answers;
-  sgp4ephem::detail::ConsoleInput console{&no_answers, &quiet};
   SatelliteRecord rec;
-  long double start = 0, stop = 0, step = 0;
-  sgp4ephem::detail::ReadElementSet(GravityModel::Wgs72, 'i', start, stop, step, line1, line2, 'v',
-                                    'e', rec, console);
+  sgp4ephem::detail::ReadElementSet(GravityModel::Wgs72, 'i', line1, line2, rec);
   sgp4ephem::detail::SetConsoleStream(previous);
   return rec;
 }

@@ -10,22 +10,28 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The model's own sources (the top-level SGP4_MODEL_SOURCES), compiled again
-# for the library, and the element-set fields and the public interface.
+# for the library, and the element-set fields and the public interface. It
+# needs nothing but the C++ standard library, threads (for the batch calls,
+# whose threads are the standard library's) and, to build, the Boost headers
+# (the observer's root finder).
 set(SGP4EPHEM_LIBRARY_SOURCES
   ${SGP4_MODEL_SOURCES}
   ${SGP4_OBSERVER_SOURCES}
   text/number_parse.cpp
-  text/console_input.cpp
-  text/io_error.cpp
+  text/processors.cpp
   elements/element_fields.cpp
+  elements/element_values.cpp
+  elements/element_set_reader.cpp
   elements/omm_fields.cpp
   library/astro.cpp
+  library/batch.cpp
   library/console.cpp
   library/element_set.cpp
   library/ephemeris_text.cpp
   library/observer.cpp
   library/satellite.cpp
   library/types.cpp
+  library/version.cpp
 )
 
 # Static unless BUILD_SHARED_LIBS is on. The target is sgp4ephem_library
@@ -51,8 +57,10 @@ target_include_directories(sgp4ephem_library
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # Boost.Math's root finder, inside the library only (header-only).
 target_link_libraries(sgp4ephem_library PRIVATE $<BUILD_INTERFACE:Boost::headers>)
-# The public headers are C++17.
+# The public headers are C++17: a program that uses them gets C++17 at
+# least, through the installed package too.
 target_compile_features(sgp4ephem_library PUBLIC cxx_std_17)
+target_link_libraries(sgp4ephem_library PRIVATE Threads::Threads)
 if(BUILD_SHARED_LIBS)
   # Only the sgp4ephem namespace is exported, whatever the internals'
   # visibility.
@@ -69,6 +77,7 @@ install(TARGETS sgp4ephem_library EXPORT sgp4ephemTargets
 install(FILES
     include/sgp4ephem/sgp4ephem.hpp
     include/sgp4ephem/astro.hpp
+    include/sgp4ephem/batch.hpp
     include/sgp4ephem/console.hpp
     include/sgp4ephem/element_set.hpp
     include/sgp4ephem/ephemeris_text.hpp
@@ -99,6 +108,3 @@ string(REGEX REPLACE "/$" "" SGP4EPHEM_PC_TO_PREFIX "${SGP4EPHEM_PC_TO_PREFIX}")
 configure_file(cmake/sgp4ephem.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-
-install(TARGETS sgp4ephem sgp4passes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/sgp4ephem.1 docs/sgp4passes.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

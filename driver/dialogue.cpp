@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "driver/run_type.hpp"
 #include "text/io_error.hpp"
 
 namespace sgp4ephem::detail {
@@ -40,7 +41,7 @@ RunSettings RunDialogue(ConsoleInput& console, const GivenSettings& given) {
     const std::string conflict = WindowConflict(settings.run_type);
     if (!conflict.empty()) throw UsageError{conflict};
   }
-  if (settings.run_type != 'v' && settings.run_type != 'c') {
+  if (RulesOfRunType(settings.run_type).asks_window) {
     // A window given on the command line is in minutes from the epoch.
     const std::optional<char> time_input =
         given.window ? std::optional<char>('m') : given.time_input;
@@ -65,10 +66,11 @@ RunSettings RunDialogue(ConsoleInput& console, const GivenSettings& given) {
 }
 
 std::string WindowConflict(char run_type) {
+  const RunTypeRules rules = RulesOfRunType(run_type);
   const char* reason = nullptr;
-  if (run_type == 'v') {
+  if (rules.verification) {
     reason = "a verification run reads each window after column 70 of the set's second line";
-  } else if (run_type == 'c' || run_type == 'C') {
+  } else if (rules.catalogue_window) {
     reason = "every satellite of this run gets the catalogue window";
   } else {
     return "";
@@ -85,10 +87,6 @@ GravityModel GravityModelFor(std::int16_t constants_choice) {
   }
 }
 
-const char* EphemerisFileName(char run_type) {
-  if (run_type == 'v') return "ephmver.out";
-  if (run_type == 'c') return "ephmall.out";
-  return "ephm.out";
-}
+const char* EphemerisFileName(char run_type) { return RulesOfRunType(run_type).ephemeris_file; }
 
 }  // namespace sgp4ephem::detail

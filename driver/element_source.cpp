@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "driver/run_type.hpp"
+#include "driver/satellite_start.hpp"
 #include "elements/element_fields.hpp"
-#include "elements/element_set_reader.hpp"
 #include "text/console.hpp"
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
@@ -182,7 +183,7 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
                     SatelliteRecord& rec, ConsoleInput& console) {
   if (source.format == ElementFileFormat::kTwoLine) {
     if (!NextTwoLines(source)) return false;
-    if (settings.run_type == 'v') {
+    if (RulesOfRunType(settings.run_type).verification) {
       ReadVerificationWindow(source.line2, window_start, window_stop, window_step);
     }
     const std::string_view first(source.line1.data(),
@@ -190,8 +191,8 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
     const std::string_view second(source.line2.data(),
                                   std::min(source.line2.size(), kElementLineLength));
     const char time_input = AnswerWindowQuestion(settings, window_start, window_stop, window_step);
-    ReadElementSet(model, settings.obsmode, window_start, window_stop, window_step, first, second,
-                   settings.run_type, time_input, rec, console);
+    StartElementSet(model, settings.obsmode, window_start, window_stop, window_step,
+                    TwoLineFields(first, second), settings.run_type, time_input, rec, console);
     return true;
   }
   while (source.next_set < source.omm.sets.size()) {
@@ -200,7 +201,7 @@ bool NextElementSet(ElementSource& source, const RunSettings& settings, GravityM
       ConsoleWriteLine(set.problem);
       continue;
     }
-    if (settings.run_type == 'v') {
+    if (RulesOfRunType(settings.run_type).verification) {
       if (!source.window_notice_given) {
         ConsoleWriteLine("OMM sets carry no verification window: each gives its epoch line only");
         source.window_notice_given = true;

@@ -1,7 +1,5 @@
 #include "driver/ephemeris_pipeline.hpp"
 
-#include <sched.h>
-
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -15,9 +13,7 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
-#include "astro/calendar.hpp"
-#include "astro/classical_elements.hpp"
-#include "astro/constants.hpp"
+#include "astro/shown_elements.hpp"
 #include "driver/ephemeris_writer.hpp"
 #include "driver/worker_pipeline.hpp"
 #include "propagation/propagator.hpp"
@@ -60,36 +56,6 @@ void HandOver(void*) {}
 void TakeOver(void*) {}
 #endif
 
-// A value the line can show: the elements are finite for every state the
-// step produces, but a marker stands in should that ever fail.
-long double Printable(long double value) { return std::isfinite(value) ? value : kInfinite; }
-
-// DigestStep
-// Given:    position (km), velocity (km/s) and julian_date of a step; mu,
-//           km^3/s^2.
-// Returned: the step's classical elements and calendar date, as its line
-//           shows them.
-// Notes:    flattened, so that the element and calendar routines take their
-//           80-bit arguments in registers rather than through the stack.
-[[gnu::flatten]] void DigestStep(const Vector3& position, const Vector3& velocity,
-                                 long double julian_date, long double mu, StepElements& el,
-                                 StepCalendar& calendar) {
-  JulianDateToCalendar(julian_date, calendar.year, calendar.month, calendar.day, calendar.hour,
-                       calendar.minute, calendar.seconds);
-  long double p = 0.0L, arg_latitude = 0.0L, true_longitude = 0.0L, lon_perigee = 0.0L;
-  StateToElements(position, velocity, mu, p, el.semi_major_axis, el.eccentricity, el.inclination,
-                  el.ascending_node, el.argument_of_perigee, el.true_anomaly, el.mean_anomaly,
-                  arg_latitude, true_longitude, lon_perigee);
-  el.semi_major_axis = Printable(el.semi_major_axis);
-  el.eccentricity = Printable(el.eccentricity);
-  // The angles in degrees, as the line shows them.
-  el.inclination = Printable(el.inclination) * kRadToDeg;
-  el.ascending_node = Printable(el.ascending_node) * kRadToDeg;
-  el.argument_of_perigee = Printable(el.argument_of_perigee) * kRadToDeg;
-  el.true_anomaly = Printable(el.true_anomaly) * kRadToDeg;
-  el.mean_anomaly = Printable(el.mean_anomaly) * kRadToDeg;
-}
-
 // Where the step lines of a satellite go.
 struct StepLines {
   OutputFile* file;
@@ -100,20 +66,11 @@ struct StepLines {
 void WriteStep(void* context, long double time, const Vector3& position, const Vector3& velocity,
                long double julian_date) {
   const StepLines& lines = *static_cast<const StepLines*>(context);
-  StepCalendar calendar;
-  StepElements el;
-  DigestStep(position, velocity, julian_date, lines.mu, el, calendar);
+  ShownCalendar calendar;
+  ShownElements el;
+  ShownStep(position, velocity, julian_date, lines.mu, el, calendar);
   WriteStepLine(*lines.file, time, position, velocity, el, calendar);
 }
-
-// Sends the calling thread's console lines to stream while it lives.
-struct ConsoleRedirect {
-  explicit ConsoleRedirect(std::ostream& stream) : previous(SetConsoleStream(stream)) {}
-  ~ConsoleRedirect() { SetConsoleStream(previous); }
-  ConsoleRedirect(const ConsoleRedirect&) = delete;
-  ConsoleRedirect& operator=(const ConsoleRedirect&) = delete;
-  std::ostream& previous;
-};
 
 // Whether the window has more steps than a satellite may hold in memory
 // (as StepThroughWindow counts them; a window it refuses holds none).
@@ -322,16 +279,6 @@ class SatelliteStages final : public PipelineStages {
 };
 
 }  // namespace
-
-unsigned ProcessorsAvailable() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-    return static_cast<unsigned>(CPU_COUNT(&set));
-  }
-  const unsigned reported = std::thread::hardware_concurrency();
-  return reported > 0 ? reported : 1;
-}
 
 void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, OutputFile& file,
                  std::ostream& console) {

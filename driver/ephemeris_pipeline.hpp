@@ -22,6 +22,7 @@
 #include "driver/stepping.hpp"
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
+#include "text/processors.hpp"
 
 namespace sgp4ephem::detail {
 
@@ -67,11 +68,6 @@ struct PipelineSettings {
   // order.
   bool interactive = false;
 };
-
-// ProcessorsAvailable
-// Returned: the number of processors the process may run on (its affinity
-//           mask), at least 1.
-unsigned ProcessorsAvailable();
 
 // RunPipeline
 // Given:    settings; read, the reading stage; file, the open ephemeris

@@ -18,7 +18,7 @@ void WriteEpochLine(OutputFile& file, const long double& time, const Vector3& po
 // number format, and the 80-bit values stay off the stack.
 [[gnu::flatten]] void WriteStepLine(OutputFile& file, const long double& time,
                                     const Vector3& position, const Vector3& velocity,
-                                    const StepElements& elements, const StepCalendar& calendar) {
+                                    const ShownElements& elements, const ShownCalendar& calendar) {
   CommitLine(file, PutStepLine(ReserveLine(file), time, position, velocity, elements, calendar));
 }
 

@@ -1,13 +1,13 @@
 // The three line kinds of the ephemeris file: the satellite line, the epoch
 // line and the step line, each ended by CR LF. Their text is built by
-// library/ephemeris_line.hpp; these write it to the output file.
+// text/ephemeris_line.hpp; these write it to the output file.
 #pragma once
 
 #include <cstdint>
 
 #include "astro/math.hpp"
 #include "driver/output_file.hpp"
-#include "library/ephemeris_line.hpp"
+#include "text/ephemeris_line.hpp"
 
 namespace sgp4ephem::detail {
 
@@ -26,7 +26,7 @@ void WriteEpochLine(OutputFile& file, const long double& time, const Vector3& po
 // Given:    as WriteEpochLine, plus the elements and the step's calendar
 //           date (day before month).
 void WriteStepLine(OutputFile& file, const long double& time, const Vector3& position,
-                   const Vector3& velocity, const StepElements& elements,
-                   const StepCalendar& calendar);
+                   const Vector3& velocity, const ShownElements& elements,
+                   const ShownCalendar& calendar);
 
 }  // namespace sgp4ephem::detail

@@ -9,6 +9,7 @@
 
 #include "driver/element_source.hpp"
 #include "driver/ephemeris_pipeline.hpp"
+#include "driver/run_type.hpp"
 #include "driver/stepping.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
@@ -31,7 +32,7 @@ void RunElementSets(const RunSettings& settings, ElementSource& elements, Output
   pipeline.threads = settings.threads;
   // A verification or catalogue run asks nothing while it works through the
   // file; a manual run asks each satellite's window on the console.
-  pipeline.interactive = settings.run_type != 'v' && settings.run_type != 'c';
+  pipeline.interactive = RulesOfRunType(settings.run_type).asks_window;
 
   long double window_start = 0.0L, window_stop = 0.0L, window_step = 0.0L;
   // The next element set, read and initialised: called for one satellite

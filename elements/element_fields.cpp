@@ -1,26 +1,12 @@
 #include "elements/element_fields.hpp"
 
-#include <cmath>
-
-#include "astro/calendar.hpp"
-#include "astro/constants.hpp"
-#include "astro/math.hpp"
-#include "propagation/model_constants.hpp"
+#include "elements/element_values.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
 
-// Revolutions per day to radians per minute: divide by 1440 / (2 pi).
-constexpr long double kRevPerDayPerRadPerMin = 229.183118052329283506618473609L;
-// The mantissas of the second derivative and of B* carry an implied decimal
-// point before their five digits.
-constexpr long double kImpliedMantissaScale = 100000.0L;
-// The eccentricity carries an implied decimal point before its seven digits.
-constexpr long double kImpliedEccentricityScale = 10000000.0L;
-// Within this of 1 the orbit is treated as parabolic: no apogee.
-constexpr long double kParabolicTolerance = 1.0e-6L;
 // Two-digit years below 57 are 20xx, others 19xx (the first satellite flew
 // in 1957).
 constexpr int kFirstCenturyYear = 57;
@@ -113,42 +99,9 @@ ElementFields TwoLineFields(std::string_view line1, std::string_view line2) {
 
 void FieldsToRecord(long double minutes_per_unit, const ElementFields& fields,
                     SatelliteRecord& rec) {
-  rec.satellite_number = fields.satellite_number;
-
-  rec.mean_motion_ddot =
-      fields.ddot_mantissa / kImpliedMantissaScale * Power(10.0L, fields.ddot_exponent);
-  rec.drag_term =
-      fields.bstar_mantissa / kImpliedMantissaScale * Power(10.0L, fields.bstar_exponent);
-  rec.mean_motion = fields.revs_per_day / kRevPerDayPerRadPerMin;
-  rec.semi_major_axis = Power(rec.mean_motion * minutes_per_unit, -kTwoThirds);
-  rec.mean_motion_dot = fields.mean_motion_dot / (kRevPerDayPerRadPerMin * kMinutesPerDay);
-  rec.mean_motion_ddot =
-      rec.mean_motion_ddot / (kRevPerDayPerRadPerMin * kMinutesPerDay * kMinutesPerDay);
-
-  rec.eccentricity = fields.eccentricity_digits / kImpliedEccentricityScale;
-  rec.inclination = fields.inclination_deg * kDegToRad;
-  rec.ascending_node = fields.ascending_node_deg * kDegToRad;
-  rec.argument_of_perigee = fields.argument_of_perigee_deg * kDegToRad;
-  rec.mean_anomaly = fields.mean_anomaly_deg * kDegToRad;
-
-  if (std::fabs(rec.eccentricity - 1.0L) > kParabolicTolerance) {
-    rec.perigee_altitude = rec.semi_major_axis * (1.0L - rec.eccentricity) - 1.0L;
-    rec.apogee_altitude = rec.semi_major_axis * (1.0L + rec.eccentricity) - 1.0L;
-  } else {
-    rec.apogee_altitude = kInfinite;
-    // A zero mean motion (or one whose square underflows) has no perigee:
-    // the marker stands in for the infinite 4 / n^2.
-    const long double four_over_n_sq = 4.0L / (rec.mean_motion * rec.mean_motion);
-    rec.perigee_altitude =
-        std::isfinite(four_over_n_sq) ? 2.0L * Power(four_over_n_sq, kOneThird) : kInfinite;
-  }
-
+  ElementValuesToRecord(minutes_per_unit, ElementValuesOf(fields), rec);
   rec.epoch_day = fields.epoch_day;
   rec.epoch_year = fields.epoch_year;
-  std::int16_t month = 0, day = 0, hour = 0, minute = 0;
-  long double seconds = 0.0L;
-  DayOfYearToDate(fields.full_year, rec.epoch_day, month, day, hour, minute, seconds);
-  JulianDate(fields.full_year, month, day, hour, minute, seconds, rec.epoch_julian_date);
 }
 
 void TwoLineToRecord(GravityModel model, std::string_view line1, std::string_view line2,

@@ -70,7 +70,9 @@ long double MinutesPerUnit(GravityModel model);
 // Returned: rec's satellite number, element fields in rad, rad/min and Earth
 //           radii, drag terms, perigee and apogee altitudes, epoch year and
 //           day and epoch Julian date. Nothing else of rec is touched.
-// Notes:    Power writes a console line for an impossible argument.
+// Notes:    ElementValuesToRecord of ElementValuesOf(fields)
+//           (elements/element_values.hpp); Power writes a console line for an
+//           impossible argument.
 void FieldsToRecord(long double minutes_per_unit, const ElementFields& fields,
                     SatelliteRecord& rec);
 

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
   }
   sgp4ephem::Satellite satellite(*read.element_set, sgp4ephem::Gravity::Wgs72,
                                  sgp4ephem::Mode::Improved);
+  if (!satellite.ok()) {
+    std::cerr << "propagate: " << satellite.error_message() << '\n';
+    return 1;
+  }
 
   std::printf("satellite %d\n", read.element_set->catalogue_number);
   std::printf("%10s %14s %14s %14s %12s %12s %12s\n", "minutes", "x km", "y km", "z km", "vx km/s",

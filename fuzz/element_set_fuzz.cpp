@@ -128,17 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::ostringstream console_text;
   std::ostream& previous = sgp4ephem::detail::SetConsoleStream(console_text);
-  std::istringstream no_answers;
-  std::ostringstream prompts;
-  sgp4ephem::detail::ConsoleInput console{&no_answers, &prompts};
-
   // The run loop hands over at most 69 columns of each line.
   const std::string_view first = line1.substr(0, sgp4ephem::detail::kElementLineLength);
   const std::string_view second = line2.substr(0, sgp4ephem::detail::kElementLineLength);
   SatelliteRecord rec;
-  long double start = kWindowStart, stop = kWindowStop, step = kWindowStep;
-  sgp4ephem::detail::ReadElementSet(model, obsmode, start, stop, step, first, second, 'v', 'e', rec,
-                                    console);
+  sgp4ephem::detail::ReadElementSet(model, obsmode, first, second, rec);
 
   // The epoch dates every step line.
   CheckFinite("epoch Julian date", 0.0L, rec.epoch_julian_date);

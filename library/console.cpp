@@ -4,8 +4,10 @@
 
 namespace sgp4ephem {
 
-std::ostream& SetConsoleStream(std::ostream& stream) {
-  return sgp4ephem::detail::SetConsoleStream(stream);
+std::ostream* SetConsoleStream(std::ostream* stream) {
+  std::ostream& silent = detail::SilentConsole();
+  std::ostream& previous = detail::SetConsoleStream(stream != nullptr ? *stream : silent);
+  return &previous == &silent ? nullptr : &previous;
 }
 
 }  // namespace sgp4ephem

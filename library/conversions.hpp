@@ -1,76 +1,95 @@
-// Conversions between the public value types and the model's own.
+// Conversions between the public value types and the model's own, member
+// for member (no arithmetic), and the checks of public values.
 #pragma once
 
-#include <cstdint>
+#include <cmath>
 
 #include "astro/math.hpp"
-#include "elements/element_fields.hpp"
+#include "elements/element_values.hpp"
 #include "propagation/gravity.hpp"
 #include "sgp4ephem/element_set.hpp"
 #include "sgp4ephem/types.hpp"
 
 namespace sgp4ephem {
 
-// ModelOf: the model's gravity set for a public one.
-inline sgp4ephem::detail::GravityModel ModelOf(Gravity gravity) {
+// IsKnown: whether a gravity or mode value is one of its enumeration's.
+inline bool IsKnown(Gravity gravity) {
+  return gravity == Gravity::Wgs72Old || gravity == Gravity::Wgs72 || gravity == Gravity::Wgs84;
+}
+inline bool IsKnown(Mode mode) { return mode == Mode::Afspc || mode == Mode::Improved; }
+
+// ModelOf: the model's gravity set for a public one (IsKnown).
+inline detail::GravityModel ModelOf(Gravity gravity) {
   switch (gravity) {
-    case Gravity::Wgs72Old: return sgp4ephem::detail::GravityModel::Wgs72Old;
-    case Gravity::Wgs72: return sgp4ephem::detail::GravityModel::Wgs72;
-    case Gravity::Wgs84: return sgp4ephem::detail::GravityModel::Wgs84;
+    case Gravity::Wgs72Old: return detail::GravityModel::Wgs72Old;
+    case Gravity::Wgs72: return detail::GravityModel::Wgs72;
+    case Gravity::Wgs84: return detail::GravityModel::Wgs84;
   }
-  // An enum value outside the three: the model reports it as an unknown
-  // gravity option on the console.
-  return static_cast<sgp4ephem::detail::GravityModel>(gravity);
+  return detail::GravityModel::Wgs72;  // not reached for a known value
 }
 
 // ObsmodeOf: the model's mode character.
 inline char ObsmodeOf(Mode mode) { return mode == Mode::Afspc ? 'a' : 'i'; }
 
-inline sgp4ephem::detail::Vector3 ToModel(const Vector& v) {
-  return sgp4ephem::detail::Vector3{v.x, v.y, v.z, 0.0L};
-}
-inline Vector FromModel(const sgp4ephem::detail::Vector3& v) { return Vector{v.x, v.y, v.z}; }
+inline detail::Vector3 ToModel(const Vector& v) { return detail::Vector3{v.x, v.y, v.z, 0.0L}; }
+inline Vector FromModel(const detail::Vector3& v) { return Vector{v.x, v.y, v.z}; }
 
-// SourceOf / FieldsOf: an element set's values between the reader's form
-// and the public one, member for member (no arithmetic).
-inline SourceFields SourceOf(const sgp4ephem::detail::ElementFields& f) {
-  SourceFields s;
-  s.catalogue_number = f.satellite_number;
-  s.two_digit_year = f.epoch_year;
-  s.epoch_year = f.full_year;
-  s.epoch_day = f.epoch_day;
-  s.mean_motion_dot = f.mean_motion_dot;
-  s.ddot_mantissa = f.ddot_mantissa;
-  s.ddot_exponent = f.ddot_exponent;
-  s.bstar_mantissa = f.bstar_mantissa;
-  s.bstar_exponent = f.bstar_exponent;
-  s.eccentricity_digits = f.eccentricity_digits;
-  s.inclination = f.inclination_deg;
-  s.ascending_node = f.ascending_node_deg;
-  s.argument_of_perigee = f.argument_of_perigee_deg;
-  s.mean_anomaly = f.mean_anomaly_deg;
-  s.mean_motion = f.revs_per_day;
-  return s;
+// PublicSet / ModelValues: an element set between the model's form and
+// the public one.
+inline ElementSet PublicSet(const detail::ElementValues& m) {
+  ElementSet set;
+  set.catalogue_number = m.satellite_number;
+  set.epoch_julian_date = m.epoch_julian_date;
+  set.elements.mean_motion_dot = m.mean_motion_dot;
+  set.elements.mean_motion_ddot = m.mean_motion_ddot;
+  set.elements.drag_term = m.drag_term;
+  set.elements.inclination = m.inclination_deg;
+  set.elements.ascending_node = m.ascending_node_deg;
+  set.elements.eccentricity = m.eccentricity;
+  set.elements.argument_of_perigee = m.argument_of_perigee_deg;
+  set.elements.mean_anomaly = m.mean_anomaly_deg;
+  set.elements.mean_motion = m.revs_per_day;
+  return set;
 }
 
-inline sgp4ephem::detail::ElementFields FieldsOf(const SourceFields& s) {
-  sgp4ephem::detail::ElementFields f;
-  f.satellite_number = s.catalogue_number;
-  f.epoch_year = static_cast<std::uint8_t>(s.two_digit_year);
-  f.full_year = static_cast<std::int16_t>(s.epoch_year);
-  f.epoch_day = s.epoch_day;
-  f.mean_motion_dot = s.mean_motion_dot;
-  f.ddot_mantissa = s.ddot_mantissa;
-  f.ddot_exponent = s.ddot_exponent;
-  f.bstar_mantissa = s.bstar_mantissa;
-  f.bstar_exponent = s.bstar_exponent;
-  f.eccentricity_digits = s.eccentricity_digits;
-  f.inclination_deg = s.inclination;
-  f.ascending_node_deg = s.ascending_node;
-  f.argument_of_perigee_deg = s.argument_of_perigee;
-  f.mean_anomaly_deg = s.mean_anomaly;
-  f.revs_per_day = s.mean_motion;
-  return f;
+inline detail::ElementValues ModelValues(const ElementSet& set) {
+  detail::ElementValues m;
+  m.satellite_number = set.catalogue_number;
+  m.epoch_julian_date = set.epoch_julian_date;
+  m.mean_motion_dot = set.elements.mean_motion_dot;
+  m.mean_motion_ddot = set.elements.mean_motion_ddot;
+  m.drag_term = set.elements.drag_term;
+  m.inclination_deg = set.elements.inclination;
+  m.ascending_node_deg = set.elements.ascending_node;
+  m.eccentricity = set.elements.eccentricity;
+  m.argument_of_perigee_deg = set.elements.argument_of_perigee;
+  m.mean_anomaly_deg = set.elements.mean_anomaly;
+  m.revs_per_day = set.elements.mean_motion;
+  return m;
+}
+
+// FirstNotFinite
+// Returned: the name of the set's first value that is NaN or infinite, or
+//           null when every value is finite.
+inline const char* FirstNotFinite(const ElementSet& set) {
+  const MeanElements& e = set.elements;
+  const struct {
+    const char* name;
+    long double value;
+  } values[] = {{"epoch_julian_date", set.epoch_julian_date},
+                {"mean_motion_dot", e.mean_motion_dot},
+                {"mean_motion_ddot", e.mean_motion_ddot},
+                {"drag_term", e.drag_term},
+                {"inclination", e.inclination},
+                {"ascending_node", e.ascending_node},
+                {"eccentricity", e.eccentricity},
+                {"argument_of_perigee", e.argument_of_perigee},
+                {"mean_anomaly", e.mean_anomaly},
+                {"mean_motion", e.mean_motion}};
+  for (const auto& v : values) {
+    if (!std::isfinite(v.value)) return v.name;
+  }
+  return nullptr;
 }
 
 }  // namespace sgp4ephem

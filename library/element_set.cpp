@@ -2,22 +2,21 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "astro/calendar.hpp"
-#include "astro/math.hpp"
 #include "elements/element_fields.hpp"
+#include "elements/element_values.hpp"
 #include "elements/omm_fields.hpp"
 #include "library/conversions.hpp"
+#include "text/number_format.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem {
 
 namespace {
-
-// The mantissas of the second derivative and of B* carry an implied decimal
-// point before their five digits; the eccentricity before its seven.
-constexpr long double kImpliedMantissaScale = 100000.0L;
-constexpr long double kImpliedEccentricityScale = 10000000.0L;
 
 enum class FieldKind { kInteger, kReal };
 
@@ -83,14 +82,22 @@ sgp4ephem::detail::ParseStatus FieldStatus(std::string_view raw, FieldKind kind)
   return sgp4ephem::detail::ParseDecimalReal(raw, value);
 }
 
+ReadError LineError(int line, int first_column, int last_column, const char* field,
+                    std::string_view text, const std::string& what) {
+  ReadError error;
+  error.line = line;
+  error.first_column = first_column;
+  error.last_column = last_column;
+  error.field = field;
+  error.text = std::string(text);
+  error.message = "line " + std::to_string(line) + ", columns " + std::to_string(first_column) +
+                  "-" + std::to_string(last_column) + ": " + field + " " + what + ": \"" +
+                  error.text + "\"";
+  return error;
+}
+
 ReadError FieldError(const FieldColumns& columns, std::string_view raw,
                      sgp4ephem::detail::ParseStatus status) {
-  ReadError error;
-  error.line = columns.line;
-  error.first_column = static_cast<int>(columns.first_column);
-  error.last_column = static_cast<int>(columns.first_column + columns.length - 1);
-  error.field = columns.name;
-  error.text = std::string(raw);
   std::string what;
   if (raw.find_first_not_of(' ') == std::string_view::npos) {
     what = "is missing";
@@ -99,10 +106,9 @@ ReadError FieldError(const FieldColumns& columns, std::string_view raw,
   } else {
     what = "is not a number";
   }
-  error.message = "line " + std::to_string(columns.line) + ", columns " +
-                  std::to_string(error.first_column) + "-" + std::to_string(error.last_column) +
-                  ": " + columns.name + " " + what + ": \"" + error.text + "\"";
-  return error;
+  return LineError(columns.line, static_cast<int>(columns.first_column),
+                   static_cast<int>(columns.first_column + columns.length - 1), columns.name, raw,
+                   what);
 }
 
 ReadError LineNumberError(int line, std::string_view text) {
@@ -117,31 +123,58 @@ ReadError LineNumberError(int line, std::string_view text) {
   return error;
 }
 
-// DisplayValues: the set's values in the units the lines state them,
-// from the fields as read.
-void DisplayValues(const sgp4ephem::detail::ElementFields& fields, ElementSet& set) {
-  set.catalogue_number = fields.satellite_number;
-  set.epoch_year = fields.full_year;
-  set.epoch_day = fields.epoch_day;
-  std::int16_t month = 0, day = 0, hour = 0, minute = 0;
-  long double seconds = 0.0L;
-  sgp4ephem::detail::DayOfYearToDate(fields.full_year, fields.epoch_day, month, day, hour, minute,
-                                     seconds);
-  sgp4ephem::detail::JulianDate(fields.full_year, month, day, hour, minute, seconds,
-                                set.epoch_julian_date);
+// The columns of the second line's catalogue number, the one checked
+// against the first line's.
+constexpr int kLine2NumberFirst = 3;
+constexpr int kLine2NumberLast = 7;
+// The columns of the epoch day.
+constexpr int kEpochDayFirst = 21;
+constexpr int kEpochDayLast = 32;
 
-  set.mean_motion_dot = fields.mean_motion_dot;
-  set.mean_motion_ddot = fields.ddot_mantissa / kImpliedMantissaScale *
-                         sgp4ephem::detail::Power(10.0L, fields.ddot_exponent);
-  set.drag_term = fields.bstar_mantissa / kImpliedMantissaScale *
-                  sgp4ephem::detail::Power(10.0L, fields.bstar_exponent);
-  set.inclination = fields.inclination_deg;
-  set.ascending_node = fields.ascending_node_deg;
-  set.eccentricity = fields.eccentricity_digits / kImpliedEccentricityScale;
-  set.argument_of_perigee = fields.argument_of_perigee_deg;
-  set.mean_anomaly = fields.mean_anomaly_deg;
-  set.mean_motion = fields.revs_per_day;
-  set.source = SourceOf(fields);
+// ColumnsText: columns first to last (from 1) of line, fewer on a short line.
+std::string_view ColumnsText(std::string_view line, int first, int last) {
+  const auto start = static_cast<std::size_t>(first - 1);
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<std::size_t>(last - first + 1));
+}
+
+// SecondLineNumberError
+// Given:    second, the second line; number, the first line's catalogue
+//           number.
+// Returned: an error when the second line's catalogue number is not a
+//           number or not the first line's.
+std::optional<ReadError> SecondLineNumberError(std::string_view second, std::int32_t number) {
+  const std::string_view text = ColumnsText(second, kLine2NumberFirst, kLine2NumberLast);
+  const std::int32_t second_number = sgp4ephem::detail::CatalogueNumberField(second);
+  std::int64_t decimal = 0;
+  std::string_view digits = ColumnsText(second, 2, kLine2NumberLast);
+  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  const bool is_number =
+      IsAlpha5(second) || sgp4ephem::detail::ParseDecimalInteger(digits, decimal) ==
+                              sgp4ephem::detail::ParseStatus::kOk;
+  if (!is_number) {
+    return LineError(2, kLine2NumberFirst, kLine2NumberLast, "catalogue number", text,
+                     "is not a number");
+  }
+  if (second_number != number) {
+    return LineError(2, kLine2NumberFirst, kLine2NumberLast, "catalogue number", text,
+                     "is not the first line's, " + std::to_string(number));
+  }
+  return std::nullopt;
+}
+
+// EpochDayError
+// Returned: an error when the epoch day is below 1 or not below 1 + the
+//           days of its year.
+std::optional<ReadError> EpochDayError(std::string_view first,
+                                       const sgp4ephem::detail::ElementFields& fields) {
+  const int days = sgp4ephem::detail::IsLeapYear(fields.full_year) ? 366 : 365;
+  // NaN cannot come from a field that reads as a number.
+  if (fields.epoch_day >= 1.0L && fields.epoch_day < 1.0L + days) return std::nullopt;
+  return LineError(
+      1, kEpochDayFirst, kEpochDayLast, "epoch day",
+      ColumnsText(first, kEpochDayFirst, kEpochDayLast),
+      "is not 1 to below " + std::to_string(days + 1) + " in " + std::to_string(fields.full_year));
 }
 
 // OmmValue: a keyword's value text without its blanks and a trailing unit
@@ -160,22 +193,70 @@ std::string_view OmmValue(std::string_view value) {
   return value;
 }
 
-// OmmError: the error for a record the OMM reader refuses, from its report
-// "OMM set 1[ (catalogue number N)]: KEYWORD why, set skipped".
-ReadError OmmError(const std::string& report, const std::map<std::string, std::string>& keywords) {
-  ReadError error;
-  std::string_view rest = report;
-  const std::size_t colon = rest.find(": ");
-  if (colon != std::string_view::npos) rest.remove_prefix(colon + 2);
+// What an OMM reader's report says: the keyword refused and why (the rest
+// of the sentence, " is missing", " \"x\" is not a number").
+struct OmmRefusal {
+  std::string keyword;
+  std::string why;
+};
+
+// OmmRefusalOf
+// Given:    report, "OMM set 1[ (catalogue number N)]: KEYWORD why, set
+//           skipped".
+// Returned: its keyword and why.
+OmmRefusal OmmRefusalOf(std::string_view report) {
+  const std::size_t colon = report.find(": ");
+  if (colon != std::string_view::npos) report.remove_prefix(colon + 2);
   constexpr std::string_view kSkipped = ", set skipped";
-  if (rest.size() >= kSkipped.size() && rest.substr(rest.size() - kSkipped.size()) == kSkipped) {
-    rest.remove_suffix(kSkipped.size());
+  if (report.size() >= kSkipped.size() &&
+      report.substr(report.size() - kSkipped.size()) == kSkipped) {
+    report.remove_suffix(kSkipped.size());
   }
-  error.field = std::string(rest.substr(0, rest.find(' ')));
-  const auto found = keywords.find(error.field);
-  if (found != keywords.end()) error.text = std::string(OmmValue(found->second));
-  error.message = "OMM record: " + std::string(rest);
-  return error;
+  const std::size_t blank = std::min(report.find(' '), report.size());
+  return OmmRefusal{std::string(report.substr(0, blank)), std::string(report.substr(blank))};
+}
+
+// OmmElementSet
+// Given:    text, one record's keyword texts.
+// Returned: the element set, or the refusal of the OMM reader.
+std::variant<ElementSet, OmmRefusal> OmmElementSet(const sgp4ephem::detail::OmmText& text) {
+  sgp4ephem::detail::ElementFields fields;
+  if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
+    return OmmRefusalOf(*report);
+  }
+  return PublicSet(sgp4ephem::detail::ElementValuesOf(fields));
+}
+
+// The fields of ElementSetText and the OMM keywords they stand for.
+struct TextField {
+  std::string ElementSetText::*member;
+  const char* name;
+  const char* keyword;
+};
+const std::array<TextField, 11> kTextFields{{
+    {&ElementSetText::catalogue_number, "catalogue_number", "NORAD_CAT_ID"},
+    {&ElementSetText::epoch, "epoch", "EPOCH"},
+    {&ElementSetText::mean_motion_dot, "mean_motion_dot", "MEAN_MOTION_DOT"},
+    {&ElementSetText::mean_motion_ddot, "mean_motion_ddot", "MEAN_MOTION_DDOT"},
+    {&ElementSetText::drag_term, "drag_term", "BSTAR"},
+    {&ElementSetText::inclination, "inclination", "INCLINATION"},
+    {&ElementSetText::ascending_node, "ascending_node", "RA_OF_ASC_NODE"},
+    {&ElementSetText::eccentricity, "eccentricity", "ECCENTRICITY"},
+    {&ElementSetText::argument_of_perigee, "argument_of_perigee", "ARG_OF_PERICENTER"},
+    {&ElementSetText::mean_anomaly, "mean_anomaly", "MEAN_ANOMALY"},
+    {&ElementSetText::mean_motion, "mean_motion", "MEAN_MOTION"},
+}};
+
+ReadResult Refused(ReadError error) {
+  ReadResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+ReadResult Made(ElementSet set) {
+  ReadResult result;
+  result.element_set = std::move(set);
+  return result;
 }
 
 }  // namespace
@@ -183,15 +264,8 @@ ReadError OmmError(const std::string& report, const std::map<std::string, std::s
 ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2) {
   const std::string_view first = Columns(line1);
   const std::string_view second = Columns(line2);
-  ReadResult result;
-  if (first.empty() || first.front() != '1') {
-    result.error = LineNumberError(1, first);
-    return result;
-  }
-  if (second.empty() || second.front() != '2') {
-    result.error = LineNumberError(2, second);
-    return result;
-  }
+  if (first.empty() || first.front() != '1') return Refused(LineNumberError(1, first));
+  if (second.empty() || second.front() != '2') return Refused(LineNumberError(2, second));
   for (const FieldColumns& columns : kFields) {
     // The catalogue number comes first; an alpha-5 number is not checked as
     // a decimal integer.
@@ -199,32 +273,80 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
     const std::string_view raw = RawField(columns.line == 1 ? first : second, columns);
     const sgp4ephem::detail::ParseStatus status = FieldStatus(raw, columns.kind);
     if (status != sgp4ephem::detail::ParseStatus::kOk) {
-      result.error = FieldError(columns, raw, status);
-      return result;
+      return Refused(FieldError(columns, raw, status));
     }
   }
-  ElementSet set;
-  set.line1 = std::string(first);
-  set.line2 = std::string(second);
-  DisplayValues(sgp4ephem::detail::TwoLineFields(first, second), set);
-  result.element_set = std::move(set);
-  return result;
+  const sgp4ephem::detail::ElementFields fields = sgp4ephem::detail::TwoLineFields(first, second);
+  if (auto error = SecondLineNumberError(second, fields.satellite_number)) {
+    return Refused(std::move(*error));
+  }
+  if (auto error = EpochDayError(first, fields)) return Refused(std::move(*error));
+  return Made(PublicSet(sgp4ephem::detail::ElementValuesOf(fields)));
 }
 
 ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords) {
   sgp4ephem::detail::OmmText text;
-  for (const auto& [name, value] : keywords)
+  for (const auto& [name, value] : keywords) {
     sgp4ephem::detail::SetOmmValue(text, name, OmmValue(value));
-  ReadResult result;
-  sgp4ephem::detail::ElementFields fields;
-  if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
-    result.error = OmmError(*report, keywords);
-    return result;
   }
+  auto set = OmmElementSet(text);
+  if (auto* made = std::get_if<ElementSet>(&set)) return Made(std::move(*made));
+  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  ReadError error;
+  error.field = refusal.keyword;
+  const auto found = keywords.find(refusal.keyword);
+  if (found != keywords.end()) error.text = std::string(OmmValue(found->second));
+  error.message = "OMM record: " + refusal.keyword + refusal.why;
+  return Refused(std::move(error));
+}
+
+ReadResult ElementSetFromNumbers(std::int32_t catalogue_number, long double epoch_julian_date,
+                                 const MeanElements& elements) {
   ElementSet set;
-  DisplayValues(fields, set);
-  result.element_set = std::move(set);
-  return result;
+  set.catalogue_number = catalogue_number;
+  set.epoch_julian_date = epoch_julian_date;
+  set.elements = elements;
+  if (const char* field = FirstNotFinite(set)) {
+    ReadError error;
+    error.field = field;
+    error.message = std::string(field) + " is not a finite number";
+    return Refused(std::move(error));
+  }
+  return Made(set);
+}
+
+ReadResult ElementSetFromNumbers(std::int32_t catalogue_number, const CalendarTime& epoch,
+                                 const MeanElements& elements) {
+  const Checked<long double> julian_date = JulianDate(epoch);
+  if (!julian_date) {
+    ReadError error;
+    error.field = "epoch";
+    error.message = "epoch: " + julian_date.error;
+    return Refused(std::move(error));
+  }
+  return ElementSetFromNumbers(catalogue_number, *julian_date, elements);
+}
+
+ReadResult ElementSetFromText(const ElementSetText& text) {
+  sgp4ephem::detail::OmmText omm;
+  for (const TextField& field : kTextFields) {
+    const std::string& value = text.*field.member;
+    // An empty text is a value not given.
+    if (value.find_first_not_of(" \t") != std::string::npos) {
+      sgp4ephem::detail::SetOmmValue(omm, field.keyword, value);
+    }
+  }
+  auto set = OmmElementSet(omm);
+  if (auto* made = std::get_if<ElementSet>(&set)) return Made(std::move(*made));
+  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  ReadError error;
+  for (const TextField& field : kTextFields) {
+    if (refusal.keyword != field.keyword) continue;
+    error.field = field.name;
+    error.text = text.*field.member;
+  }
+  error.message = error.field + refusal.why;
+  return Refused(std::move(error));
 }
 
 }  // namespace sgp4ephem

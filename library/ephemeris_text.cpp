@@ -1,7 +1,9 @@
 #include "sgp4ephem/ephemeris_text.hpp"
 
+#include "astro/calendar.hpp"
+#include "astro/shown_elements.hpp"
 #include "library/conversions.hpp"
-#include "library/ephemeris_line.hpp"
+#include "text/ephemeris_line.hpp"
 
 namespace sgp4ephem {
 
@@ -36,23 +38,25 @@ std::string EpochLine(const State& state) {
 
 std::string StepLine(const State& state, const ClassicalElements& elements,
                      const CalendarTime& calendar) {
-  const sgp4ephem::detail::Vector3 position = ToModel(state.position);
-  const sgp4ephem::detail::Vector3 velocity = ToModel(state.velocity);
-  const sgp4ephem::detail::StepElements shown{elements.semi_major_axis,     elements.eccentricity,
-                                              elements.inclination,         elements.ascending_node,
-                                              elements.argument_of_perigee, elements.true_anomaly,
-                                              elements.mean_anomaly};
-  const sgp4ephem::detail::StepCalendar date{calendar.year, calendar.month,  calendar.day,
-                                             calendar.hour, calendar.minute, calendar.seconds};
+  const detail::Vector3 position = ToModel(state.position);
+  const detail::Vector3 velocity = ToModel(state.velocity);
+  const detail::ShownElements shown{elements.semi_major_axis,     elements.eccentricity,
+                                    elements.inclination,         elements.ascending_node,
+                                    elements.argument_of_perigee, elements.true_anomaly,
+                                    elements.mean_anomaly};
+  const detail::ShownCalendar date{calendar.year, calendar.month,  calendar.day,
+                                   calendar.hour, calendar.minute, calendar.seconds};
   return LineText([&](char* out) {
-    return sgp4ephem::detail::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown,
-                                          date);
+    return detail::PutStepLine(out, state.minutes_since_epoch, position, velocity, shown, date);
   });
 }
 
 std::string StepLine(const State& state, Gravity gravity) {
-  return StepLine(state, ElementsOf(state.position, state.velocity, gravity),
-                  CalendarOf(state.julian_date));
+  // The program's calendar, whose carry of the seconds stops at the day.
+  CalendarTime calendar;
+  detail::JulianDateToCalendar(state.julian_date, calendar.year, calendar.month, calendar.day,
+                               calendar.hour, calendar.minute, calendar.seconds);
+  return StepLine(state, ElementsOf(state.position, state.velocity, gravity), calendar);
 }
 
 }  // namespace sgp4ephem

@@ -1,52 +1,82 @@
 #include "sgp4ephem/satellite.hpp"
 
+#include <cmath>
+#include <string>
 #include <utility>
 
-#include "astro/constants.hpp"
 #include "elements/element_fields.hpp"
+#include "elements/element_set_reader.hpp"
+#include "elements/element_values.hpp"
 #include "library/conversions.hpp"
-#include "propagation/propagator.hpp"
+#include "library/satellite_impl.hpp"
 
 namespace sgp4ephem {
 
 namespace {
 
-using sgp4ephem::detail::kMinutesPerDay;
+// Refusal
+// Given:    set; gravity; mode.
+// Returned: Ready, or why no satellite can be made of them, with message
+//           saying so.
+SatelliteStatus Refusal(const ElementSet& set, Gravity gravity, Mode mode, std::string& message) {
+  if (!IsKnown(gravity)) {
+    message = "gravity value " + std::to_string(static_cast<int>(gravity)) + " is no constant set";
+    return SatelliteStatus::UnknownGravity;
+  }
+  if (!IsKnown(mode)) {
+    message = "mode value " + std::to_string(static_cast<int>(mode)) + " is no mode";
+    return SatelliteStatus::UnknownMode;
+  }
+  if (const char* field = FirstNotFinite(set)) {
+    message = std::string(field) + " is not a finite number";
+    return SatelliteStatus::NotFinite;
+  }
+  return SatelliteStatus::Ready;
+}
 
-// InitRecord
-// Given:    set; model; obsmode.
-// Returned: rec filled from the set's source fields and initialised for
-//           propagation, by the same two steps the program takes for a set
-//           of its file (without its satellite echo and run window).
-// Notes:    the model's reports (an impossible orbit) go to the calling
-//           thread's console.
-void InitRecord(const ElementSet& set, sgp4ephem::detail::GravityModel model, char obsmode,
-                sgp4ephem::detail::SatelliteRecord& rec) {
-  sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source),
-                                    rec);
-  sgp4ephem::detail::InitPropagator(
-      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec);
+// InitialiseCore
+// Given:    set; gravity; mode, which Refusal accepts.
+// Returned: core initialised from the set as the program initialises a set
+//           of its file (without its echo and run window), propagated to
+//           the epoch once.
+void InitialiseCore(const ElementSet& set, Gravity gravity, Mode mode,
+                    detail::SatelliteCore& core) {
+  core.model = ModelOf(gravity);
+  core.obsmode = ObsmodeOf(mode);
+  detail::ElementValuesToRecord(detail::MinutesPerUnit(core.model), ModelValues(set), core.rec);
+  detail::StartPropagator(core.model, core.obsmode, core.rec);
+  core.initialised = true;
 }
 
 }  // namespace
 
-struct Satellite::Impl {
-  ElementSet element_set;
-  Gravity gravity;
-  Mode mode;
-  sgp4ephem::detail::SatelliteRecord rec;
-  // The last step's vectors: a step that fails with a negative semi-latus
-  // rectum leaves them as they were.
-  sgp4ephem::detail::Vector3 position;
-  sgp4ephem::detail::Vector3 velocity;
-};
+const char* Describe(SatelliteStatus status) {
+  switch (status) {
+    case SatelliteStatus::Ready: return "ready";
+    case SatelliteStatus::UnknownGravity: return "the gravity value is none of the three sets";
+    case SatelliteStatus::UnknownMode: return "the mode value is none of the two modes";
+    case SatelliteStatus::NotFinite: return "a value of the element set is not finite";
+    case SatelliteStatus::EpochStepFailed: return "the model cannot follow the orbit at its epoch";
+  }
+  return "unknown satellite status";
+}
 
 Satellite::Satellite(const ElementSet& element_set, Gravity gravity, Mode mode)
     : impl_(std::make_unique<Impl>()) {
-  impl_->element_set = element_set;
-  impl_->gravity = gravity;
-  impl_->mode = mode;
-  InitRecord(element_set, ModelOf(gravity), ObsmodeOf(mode), impl_->rec);
+  Impl& s = *impl_;
+  s.element_set = element_set;
+  s.gravity = gravity;
+  s.mode = mode;
+  s.core.rec.satellite_number = element_set.catalogue_number;
+  s.core.rec.epoch_julian_date = element_set.epoch_julian_date;
+  s.status = Refusal(element_set, gravity, mode, s.error_message);
+  if (s.status != SatelliteStatus::Ready) return;
+  InitialiseCore(element_set, gravity, mode, s.core);
+  if (s.core.rec.error_code != detail::kStepOk) {
+    s.status = SatelliteStatus::EpochStepFailed;
+    s.epoch_error = static_cast<StepError>(s.core.rec.error_code);
+    s.error_message = std::string("the step at the epoch fails: ") + Describe(s.epoch_error);
+  }
 }
 
 Satellite::~Satellite() = default;
@@ -58,28 +88,29 @@ Satellite& Satellite::operator=(const Satellite& other) {
 Satellite::Satellite(Satellite&& other) noexcept = default;
 Satellite& Satellite::operator=(Satellite&& other) noexcept = default;
 
+SatelliteStatus Satellite::status() const { return impl_->status; }
+StepError Satellite::epoch_error() const { return impl_->epoch_error; }
+const std::string& Satellite::error_message() const { return impl_->error_message; }
+
 State Satellite::Propagate(long double minutes_since_epoch) {
-  Impl& s = *impl_;
-  sgp4ephem::detail::Propagate(ModelOf(s.gravity), ObsmodeOf(s.mode), s.rec, minutes_since_epoch,
-                               s.position, s.velocity);
-  State state;
-  state.minutes_since_epoch = minutes_since_epoch;
-  state.julian_date = s.rec.epoch_julian_date + minutes_since_epoch / kMinutesPerDay;
-  state.position = FromModel(s.position);
-  state.velocity = FromModel(s.velocity);
-  state.error = static_cast<StepError>(s.rec.error_code);
-  return state;
+  return detail::StepCore(impl_->core, minutes_since_epoch);
 }
 
 State Satellite::PropagateToJulianDate(long double julian_date) {
-  State state = Propagate((julian_date - impl_->rec.epoch_julian_date) * kMinutesPerDay);
-  state.julian_date = julian_date;
-  return state;
+  return detail::StepCoreToJulianDate(impl_->core, julian_date);
 }
 
 const ElementSet& Satellite::element_set() const { return impl_->element_set; }
 Gravity Satellite::gravity() const { return impl_->gravity; }
 Mode Satellite::mode() const { return impl_->mode; }
-long double Satellite::epoch_julian_date() const { return impl_->rec.epoch_julian_date; }
+long double Satellite::epoch_julian_date() const { return impl_->core.rec.epoch_julian_date; }
+
+namespace detail {
+
+const SatelliteCore* SatelliteAccess::CoreOf(const Satellite& satellite) {
+  return satellite.impl_ ? &satellite.impl_->core : nullptr;
+}
+
+}  // namespace detail
 
 }  // namespace sgp4ephem

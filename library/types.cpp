@@ -13,6 +13,8 @@ const char* Describe(StepError error) {
     case StepError::NegativeSemiLatusRectum:
       return "negative semi-latus rectum; the state is the previous step's";
     case StepError::Decayed: return "decayed: the position is inside the Earth";
+    case StepError::NotInitialised:
+      return "the satellite could not be initialised (see its status)";
   }
   return "unknown step error";
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "driver/element_source.hpp"
+#include "elements/element_values.hpp"
 #include "library/conversions.hpp"
 
 namespace sgp4ephem::detail {
@@ -69,10 +70,7 @@ void OmmSets(const OmmFile& omm, ElementFileSets& out) {
       continue;
     }
     NamedElementSet named;
-    named.set.catalogue_number = omm_set.fields.satellite_number;
-    named.set.epoch_year = omm_set.fields.full_year;
-    named.set.epoch_day = omm_set.fields.epoch_day;
-    named.set.source = SourceOf(omm_set.fields);
+    named.set = PublicSet(ElementValuesOf(omm_set.fields));
     out.sets.push_back(std::move(named));
   }
 }

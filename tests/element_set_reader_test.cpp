@@ -1,4 +1,5 @@
-// The element-set reader: columns, conversions, epoch and run window.
+// The element-set reader: columns, conversions, epoch, and the start of a
+// satellite in a run (its echo and run window).
 #include "elements/element_set_reader.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "astro/constants.hpp"
+#include "driver/satellite_start.hpp"
 #include "test_support.hpp"
 #include "text/io_error.hpp"
 
@@ -16,7 +18,6 @@ namespace {
 
 const std::string kLine1 = testing::kPolarLeo.line1;
 const std::string kLine2 = testing::kPolarLeo.line2;
-constexpr long double kRevPerDay = 229.183118052329283506618473609L;
 
 // The distance of got from want in units of the last place of want's
 // 64-bit significand.
@@ -50,8 +51,8 @@ ReadResult Read(const std::string& line1, const std::string& line2, char run_typ
   std::istringstream in(answers);
   std::ostringstream prompts;
   ConsoleInput console{&in, &prompts};
-  ReadElementSet(GravityModel::Wgs72, 'i', r.window.start, r.window.stop, r.window.step, line1,
-                 line2, run_type, time_input, r.rec, console);
+  StartElementSet(GravityModel::Wgs72, 'i', r.window.start, r.window.stop, r.window.step,
+                  TwoLineFields(line1, line2), run_type, time_input, r.rec, console);
   r.console = capture.text();
   r.prompts = prompts.str();
   return r;

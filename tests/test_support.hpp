@@ -29,12 +29,8 @@ class ConsoleCapture {
 // the reader and the initialisation write goes to the current console.
 inline SatelliteRecord ReadVerificationSet(const std::string& line1, const std::string& line2,
                                            GravityModel model, char obsmode) {
-  std::istringstream no_answers;
-  std::ostringstream prompts;
-  ConsoleInput console{&no_answers, &prompts};
   SatelliteRecord rec;
-  long double start = 0.0L, stop = 0.0L, step = 0.0L;
-  ReadElementSet(model, obsmode, start, stop, step, line1, line2, 'v', 'e', rec, console);
+  ReadElementSet(model, obsmode, line1, line2, rec);
   return rec;
 }
 

@@ -1,13 +1,24 @@
 #include "text/number_parse.hpp"
 
-#include <cerrno>
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace sgp4ephem::detail {
 
 namespace {
+
+// The "C" locale, whatever the process's: a number is read with a decimal
+// point in any locale (strtold would take a German process's "51.6416" as
+// 51). Made once, on first use, and never freed. For "C" the C library
+// hands out its built-in locale object, with nothing to allocate, so this
+// cannot fail.
+locale_t CLocale() {
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c_locale;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -44,9 +55,9 @@ bool IsRealSyntax(std::string_view text) {
 
 ParseStatus ParseDecimalReal(std::string_view text, long double& value) {
   if (!IsRealSyntax(text)) return ParseStatus::kMalformed;
-  const std::string copy(text);  // strtold needs a terminated string
-  errno = 0;
-  const long double parsed = std::strtold(copy.c_str(), nullptr);
+  const std::string copy(text);  // strtold_l needs a terminated string
+  // The same correctly rounded conversion as strtold, in the "C" locale.
+  const long double parsed = strtold_l(copy.c_str(), nullptr, CLocale());
   // Overflow gives an infinity; underflow to zero or a subnormal is a value.
   if (std::isinf(parsed)) return ParseStatus::kOutOfRange;
   value = parsed;

@@ -34,13 +34,16 @@ struct ClassicalElements {
 // Returned: the classical elements, exactly as a step line of the program
 //           shows them; undefined angles are UndefinedAngle(), and a value
 //           that would not be finite is 999999.9 (degrees for an angle:
-//           999999.9 taken as radians).
+//           999999.9 taken as radians). For a gravity value other than the
+//           three, which has no mu, every element is that marker.
 SGP4EPHEM_API ClassicalElements ElementsOf(const Vector& position, const Vector& velocity,
                                            Gravity gravity);
 
-// Calendar date and time of day, UT. One leap-year rule: every year
-// divisible by 4 (right from March 1900 to February 2100). The fields are
-// 16-bit, as the program's.
+// Calendar date and time of day, UTC. The fields are 16-bit, as the
+// program's. The calendar is the program's, whose every fourth year is a
+// leap year: the conversions keep to the dates where that is the Gregorian
+// calendar, 1901-01-01 00:00 up to (not including) 2100-03-01 00:00, and
+// refuse the others.
 struct CalendarTime {
   std::int16_t year = 0;
   std::int16_t month = 0;
@@ -52,19 +55,32 @@ struct CalendarTime {
 
 // JulianDate
 // Given:    time, a calendar date and time of day.
-// Returned: its Julian date, days (whole numbers fall on noon).
-SGP4EPHEM_API long double JulianDate(const CalendarTime& time);
+// Returned: its Julian date, days (whole numbers fall on noon); refused
+//           for a date that does not exist (month 13, 2023-12-32,
+//           2026-01-00, 2023-02-29) or lies outside the dates kept, an hour
+//           outside 0-23, a minute outside 0-59, and seconds below 0, not
+//           below 60, or NaN.
+SGP4EPHEM_API Checked<long double> JulianDate(const CalendarTime& time);
 
 // CalendarOf
 // Given:    julian_date, days.
-// Returned: its calendar date and time, as a step line shows it.
-SGP4EPHEM_API CalendarTime CalendarOf(long double julian_date);
+// Returned: its calendar date and time; seconds of 59.9999 or more are
+//           carried into the next minute, as a step line shows them, and on
+//           into the next hour, day, month and year where they reach them.
+//           Refused for NaN, infinities and dates outside those kept.
+// Notes:    the program, and StepLine(state, gravity), stop that carry at
+//           the day: in the last tenth of a millisecond of a month they
+//           show a day past its end (January 32) where this gives the 1st
+//           of the next month.
+SGP4EPHEM_API Checked<CalendarTime> CalendarOf(long double julian_date);
 
 // CalendarOfDayOfYear
 // Given:    year; day_of_year, 1.0 = 1 January 0 h, the fraction the time of
 //           day (the form of an element set's epoch).
-// Returned: the calendar date and time; seconds of 59.9999 or more carry
-//           into the minute, hour and day, never the month or year.
-SGP4EPHEM_API CalendarTime CalendarOfDayOfYear(std::int16_t year, long double day_of_year);
+// Returned: the calendar date and time, carried as CalendarOf's; refused
+//           for a day of the year below 1 or not below 1 + the days of the
+//           year (366, 367 in a leap year), NaN, and dates outside those
+//           kept.
+SGP4EPHEM_API Checked<CalendarTime> CalendarOfDayOfYear(std::int16_t year, long double day_of_year);
 
 }  // namespace sgp4ephem

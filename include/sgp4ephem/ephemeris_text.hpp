@@ -24,8 +24,9 @@ SGP4EPHEM_API std::string EpochLine(const State& state);
 
 // StepLine
 // Given:    state; elements and calendar, or gravity to work them out as
-//           the program does (ElementsOf the state, CalendarOf its Julian
-//           date).
+//           the program does (ElementsOf the state, and the calendar of its
+//           Julian date as the program shows it: as CalendarOf, but with
+//           the carry of the seconds stopped at the day).
 // Returned: the epoch line's fields, then semi-major axis, eccentricity,
 //           the five angles, the date and time, and CR LF.
 SGP4EPHEM_API std::string StepLine(const State& state, const ClassicalElements& elements,

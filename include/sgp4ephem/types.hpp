@@ -1,8 +1,11 @@
 // Value types shared by the whole interface: the gravity constant set, the
-// operation mode, a 3-vector, a propagated state and the step's error code.
+// operation mode, a 3-vector, a propagated state, the step's error code,
+// and a value that may be refused with a reason.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "sgp4ephem/export.hpp"
 
@@ -30,7 +33,8 @@ struct Vector {
   long double z = 0.0L;
 };
 
-// The outcome of one propagation step; the values are the program's codes.
+// The outcome of one propagation step; the values 0 to 6 are the program's
+// codes.
 enum class StepError : std::int16_t {
   None = 0,
   EccentricityOrAxisOutOfRange = 1,  // e >= 1 or < -0.001, or a < 0.95 Earth radii,
@@ -39,6 +43,7 @@ enum class StepError : std::int16_t {
   PerturbedEccentricityOutOfRange = 3,  // deep space, after the lunar-solar terms
   NegativeSemiLatusRectum = 4,          // the state is the previous step's
   Decayed = 6,                          // the position is inside the Earth
+  NotInitialised = 100,                 // the satellite could not be made (Satellite::status)
 };
 
 // Describe
@@ -54,6 +59,17 @@ struct State {
   Vector position;                 // km, TEME
   Vector velocity;                 // km/s, TEME
   StepError error = StepError::None;
+};
+
+// A value, or the reason why there is none (one line of English).
+template <typename T>
+struct Checked {
+  std::optional<T> value;
+  std::string error;  // empty when value is there
+
+  explicit operator bool() const { return value.has_value(); }
+  const T& operator*() const { return *value; }
+  const T* operator->() const { return &*value; }
 };
 
 }  // namespace sgp4ephem

@@ -12,27 +12,16 @@
 #include <vector>
 
 #include "sgp4ephem/sgp4ephem.hpp"
+#include "tests/library/library_test_support.hpp"
 #include "tests/program_test_support.hpp"
 
 namespace {
 
+using sgp4ephem::testing::Lines;
+using sgp4ephem::testing::ReadFile;
+
 using sgp4ephem::detail::testing::RunInDir;
 using sgp4ephem::detail::testing::ScratchDir;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-  }
-  return lines;
-}
 
 // SplitLines: a text into its lines, each with its CR LF.
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -152,13 +141,17 @@ TEST(ReadTwoLineElementSet, ReadsTheValuesAsTheLinesStateThem) {
   ASSERT_TRUE(read) << read.error.message;
   const sgp4ephem::ElementSet& set = *read.element_set;
   EXPECT_EQ(set.catalogue_number, 900);
-  EXPECT_EQ(set.epoch_year, 2026);
-  EXPECT_EQ(set.epoch_day, 78.25058051L);
-  EXPECT_EQ(set.inclination, 90.2170L);
-  EXPECT_EQ(set.eccentricity, 0.0024457L);
-  EXPECT_EQ(set.mean_motion, 13.76510242L);
-  EXPECT_NEAR(static_cast<double>(set.drag_term), 0.58848e-3, 1e-18);
-  EXPECT_EQ(set.line2, kLine2);
+  EXPECT_EQ(set.elements.inclination, 90.2170L);
+  EXPECT_EQ(set.elements.ascending_node, 69.6682L);
+  // The eccentricity with its implied decimal point: digits over 10^7, as
+  // the two-line set's own arithmetic gives it.
+  EXPECT_EQ(set.elements.eccentricity, 24457.0L / 10000000.0L);
+  EXPECT_NEAR(static_cast<double>(set.elements.drag_term), 0.58848e-3, 1e-18);
+  EXPECT_EQ(set.elements.mean_motion_dot, 0.00000586L);
+  EXPECT_EQ(set.elements.mean_motion_ddot, 0.0L);
+  EXPECT_EQ(set.elements.argument_of_perigee, 200.0471L);
+  EXPECT_EQ(set.elements.mean_anomaly, 222.5878L);
+  EXPECT_EQ(set.elements.mean_motion, 13.76510242L);
   // 2026 March 19, 6h 0m 50.156 s.
   EXPECT_NEAR(static_cast<double>(set.epoch_julian_date), 2461118.75058051, 1e-8);
 }
@@ -265,8 +258,7 @@ TEST(ReadOmmElementSet, EachRecordGivesItsTwoLineSetsEphemeris) {
     const sgp4ephem::ElementSet& tle = *from_lines.element_set;
     EXPECT_EQ(omm.catalogue_number, tle.catalogue_number);
     EXPECT_EQ(omm.epoch_julian_date, tle.epoch_julian_date) << omm.catalogue_number;
-    EXPECT_EQ(omm.drag_term, tle.drag_term) << omm.catalogue_number;
-    EXPECT_TRUE(omm.line1.empty());
+    EXPECT_EQ(omm.elements.drag_term, tle.elements.drag_term) << omm.catalogue_number;
     EXPECT_EQ(SetEphemeris(omm, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved),
               SetEphemeris(tle, sgp4ephem::Gravity::Wgs72, sgp4ephem::Mode::Improved))
         << "catalogue number " << omm.catalogue_number;
@@ -317,20 +309,6 @@ TEST(ReadOmmElementSet, NamesTheKeywordThatCannotBeRead) {
     const auto read = sgp4ephem::ReadOmmElementSet(record);
     EXPECT_TRUE(read) << read.error.message;
   }
-}
-
-TEST(Satellite, InitialisingWritesNothingToTheConsole) {
-  // The program's reader echoes each satellite number; a library user must
-  // not see it.
-  std::ostringstream console;
-  std::ostream& previous = sgp4ephem::SetConsoleStream(console);
-  const auto read = sgp4ephem::ReadTwoLineElementSet(kLine1, kLine2);
-  ASSERT_TRUE(read);
-  sgp4ephem::Satellite satellite(*read.element_set, sgp4ephem::Gravity::Wgs72,
-                                 sgp4ephem::Mode::Improved);
-  satellite.Propagate(100.0L);
-  sgp4ephem::SetConsoleStream(previous);
-  EXPECT_EQ(console.str(), "");
 }
 
 TEST(Satellite, AStateDoesNotDependOnTheStepsBeforeIt) {

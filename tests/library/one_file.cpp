@@ -1,6 +1,7 @@
 // One file built with the flags of pkg-config alone: reads a real element
 // set, propagates it, and checks the program's step-line text of a state;
-// the same set as an OMM record must give the same line.
+// the same set as an OMM record must give the same line, and the library
+// linked must be the version of its headers.
 #include <iostream>
 #include <map>
 #include <sgp4ephem/sgp4ephem.hpp>
@@ -16,6 +17,10 @@ int main() {
   }
   sgp4ephem::Satellite satellite(*read.element_set, sgp4ephem::Gravity::Wgs72,
                                  sgp4ephem::Mode::Improved);
+  if (!satellite.ok()) {
+    std::cerr << satellite.error_message() << '\n';
+    return 1;
+  }
   const sgp4ephem::State state = satellite.Propagate(360.0L);
   if (state.error != sgp4ephem::StepError::None) {
     std::cerr << sgp4ephem::Describe(state.error) << '\n';
@@ -42,6 +47,12 @@ int main() {
     std::cerr << "the OMM record gives another step line\n";
     return 1;
   }
-  std::cout << "sgp4ephem " << SGP4EPHEM_VERSION << '\n';
+  const sgp4ephem::LibraryVersion version = sgp4ephem::Version();
+  if (std::string(version.text) != SGP4EPHEM_VERSION || version.major != SGP4EPHEM_VERSION_MAJOR ||
+      version.minor != SGP4EPHEM_VERSION_MINOR || version.patch != SGP4EPHEM_VERSION_PATCH) {
+    std::cerr << "headers " << SGP4EPHEM_VERSION << ", library " << version.text << '\n';
+    return 1;
+  }
+  std::cout << "sgp4ephem " << version.text << '\n';
   return 0;
 }

@@ -9,26 +9,10 @@
 #include <cstring>
 
 #include "astro/math.hpp"
+#include "astro/shown_elements.hpp"
 #include "text/number_format.hpp"
 
 namespace sgp4ephem::detail {
-
-// The classical elements a step line shows, in km and degrees.
-struct StepElements {
-  long double semi_major_axis;  // km
-  long double eccentricity;
-  long double inclination;  // degrees, as all the angles
-  long double ascending_node;
-  long double argument_of_perigee;
-  long double true_anomaly;
-  long double mean_anomaly;
-};
-
-// Calendar date and time of a step.
-struct StepCalendar {
-  std::int16_t year, month, day, hour, minute;
-  long double seconds;
-};
 
 // Room a buffer needs for any one line: 21 fields of at most 26 characters
 // (a fixed field of 10^36 or more falls back to 18 significant digits in the
@@ -106,8 +90,8 @@ inline char* PutEpochLine(char* out, const long double& time, const Vector3& pos
 //           (day before month).
 // Returned: one past the line written.
 inline char* PutStepLine(char* out, const long double& time, const Vector3& position,
-                         const Vector3& velocity, const StepElements& elements,
-                         const StepCalendar& calendar) {
+                         const Vector3& velocity, const ShownElements& elements,
+                         const ShownCalendar& calendar) {
   using namespace ephemeris_line;
   out = PutState(out, time, position, velocity);
   out += AppendFixedStored(out, &elements.semi_major_axis, kAxisWidth, kAxisDecimals);

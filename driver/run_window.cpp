@@ -1,4 +1,4 @@
-#include "elements/run_window.hpp"
+#include "driver/run_window.hpp"
 
 #include <cstdint>
 
