@@ -16,7 +16,6 @@ namespace {
 
 const std::string kLine1 = testing::kPolarLeo.line1;
 const std::string kLine2 = testing::kPolarLeo.line2;
-constexpr long double kRevPerDay = 229.183118052329283506618473609L;
 
 // The distance of got from want in units of the last place of want's
 // 64-bit significand.
