@@ -1,0 +1,247 @@
+// The options and exit codes are written three times: in --help, in the man
+// page and in the user guide. These tests read the lists out of each (the
+// help text as the program prints it) and compare them both ways, so that an
+// option or a code added to, or dropped from, one of them and not the others
+// fails with its name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/command_line.hpp"
+
+namespace sgp4ephem::detail {
+namespace {
+
+using Names = std::set<std::string>;
+
+std::string ReadDoc(const std::string& name) {
+  const std::string path = std::string(SGP4_DOCS_DIR) + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << "cannot read " << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == text.npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// OptionNames
+// Given:    tag, the words that name one option entry, such as
+//           "--window START STOP STEP", "-h, --help" or "ELEMENT-FILE".
+// Returned: the names it gives: its first word, and every word after a
+//           comma ("-h" and "--help"); the value words are left out.
+Names OptionNames(const std::string& tag) {
+  std::istringstream words(tag);
+  Names names;
+  bool name_next = true;
+  for (std::string word; words >> word;) {
+    const bool comma = word.back() == ',';
+    if (comma) word.pop_back();
+    if (name_next && !word.empty()) names.insert(word);
+    name_next = comma;
+  }
+  return names;
+}
+
+// ----------------------------------------------------------------- --help
+
+std::string HelpText() {
+  const CommandLine command_line = ParseCommandLine({"--help"});
+  EXPECT_EQ(command_line.action, CommandLine::Action::kHelp);
+  return command_line.text;
+}
+
+// An option entry of the help text is indented by two blanks and begins with
+// a dash or, for the element-set file, a capital; its description follows
+// after two or more blanks.
+Names HelpOptions() {
+  Names names;
+  for (const std::string& line : Lines(HelpText())) {
+    if (!StartsWith(line, "  ") || line.size() < 3) continue;
+    const char first = line[2];
+    if (first != '-' && !std::isupper(static_cast<unsigned char>(first))) continue;
+    const std::size_t gap = line.find("  ", 2);
+    for (const std::string& name : OptionNames(line.substr(2, gap - 2))) names.insert(name);
+  }
+  return names;
+}
+
+// The codes under "Exit codes:", each at the start of a line indented by two
+// blanks, up to the blank line that ends the list.
+Names HelpExitCodes() {
+  Names codes;
+  bool in_list = false;
+  for (const std::string& line : Lines(HelpText())) {
+    if (line == "Exit codes:") {
+      in_list = true;
+    } else if (in_list && line.empty()) {
+      break;
+    } else if (in_list && StartsWith(line, "  ") && line.size() > 2 &&
+               std::isdigit(static_cast<unsigned char>(line[2]))) {
+      codes.insert(line.substr(2, line.find(' ', 2) - 2));
+    }
+  }
+  return codes;
+}
+
+// --------------------------------------------------------------- man page
+
+// A roff line without its macro and font changes, quotes and escapes:
+// `.BR \-h ", " \-\-help` is "-h ,  --help".
+std::string Unroffed(const std::string& line) {
+  std::string text = line.substr(std::min(line.find(' '), line.size()));
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'f') {
+      i += 2;  // \fB, \fI, \fR, \fP
+    } else if (text[i] == '\\' && i + 1 < text.size()) {
+      plain += text[++i];  // \- and other escaped characters
+    } else if (text[i] != '"') {
+      plain += text[i];
+    }
+  }
+  // "-h ,  --help": the comma belongs to the word before it.
+  std::string joined;
+  for (const char c : plain) {
+    if (c == ',') joined = Trimmed(joined);
+    joined += c;
+  }
+  return joined;
+}
+
+// The tags of the tagged paragraphs (the line after each .TP) of the man
+// page's section title, unroffed.
+std::vector<std::string> ManTags(const std::string& title) {
+  const std::vector<std::string> lines = Lines(ReadDoc("sgp4ephem.1"));
+  std::vector<std::string> tags;
+  bool in_section = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (StartsWith(lines[i], ".SH")) in_section = Trimmed(Unroffed(lines[i])) == title;
+    if (in_section && lines[i] == ".TP" && i + 1 < lines.size()) {
+      tags.push_back(Unroffed(lines[i + 1]));
+    }
+  }
+  return tags;
+}
+
+Names ManOptions() {
+  Names names;
+  for (const std::string& tag : ManTags("OPTIONS")) {
+    for (const std::string& name : OptionNames(tag)) names.insert(name);
+  }
+  return names;
+}
+
+Names ManExitCodes() {
+  Names codes;
+  for (const std::string& tag : ManTags("EXIT STATUS")) codes.insert(Trimmed(tag));
+  return codes;
+}
+
+// ------------------------------------------------------------- user guide
+
+// The first cells of the table rows under the user guide's heading (any
+// level), up to the next heading, without their backticks.
+std::vector<std::string> GuideFirstCells(const std::string& heading) {
+  std::vector<std::string> cells;
+  bool in_section = false;
+  int row = 0;
+  for (const std::string& line : Lines(ReadDoc("user-guide.md"))) {
+    if (StartsWith(line, "#")) {
+      in_section = Trimmed(line.substr(line.find_first_not_of('#'))) == heading;
+      row = 0;
+    } else if (in_section && StartsWith(line, "|")) {
+      // The first two rows are the header and its rule.
+      if (++row <= 2) continue;
+      std::string cell;
+      for (const char c : line.substr(1, line.find('|', 1) - 1)) {
+        if (c != '`') cell += c;
+      }
+      cells.push_back(Trimmed(cell));
+    }
+  }
+  return cells;
+}
+
+Names GuideOptions() {
+  Names names;
+  for (const std::string& cell : GuideFirstCells("Options")) {
+    for (const std::string& name : OptionNames(cell)) names.insert(name);
+  }
+  return names;
+}
+
+Names GuideExitCodes() {
+  const std::vector<std::string> cells = GuideFirstCells("Exit codes");
+  return Names(cells.begin(), cells.end());
+}
+
+// ------------------------------------------------------------------ tests
+
+// The names of want missing from got, one line for the report.
+std::string Missing(const Names& want, const Names& got) {
+  std::string missing;
+  for (const std::string& name : want) {
+    if (got.count(name) == 0) missing += " " + name;
+  }
+  return missing;
+}
+
+struct Document {
+  const char* name;
+  Names (*options)();
+  Names (*exit_codes)();
+};
+
+constexpr Document kDocuments[] = {
+    {"the man page docs/sgp4ephem.1", ManOptions, ManExitCodes},
+    {"the user guide docs/user-guide.md", GuideOptions, GuideExitCodes},
+};
+
+TEST(DocsAgree, OptionsAreThoseOfHelp) {
+  const Names help = HelpOptions();
+  // --help lists itself: the help text was read as this test expects.
+  ASSERT_EQ(help.count("--help"), 1u) << HelpText();
+  for (const Document& document : kDocuments) {
+    SCOPED_TRACE(document.name);
+    const Names options = document.options();
+    EXPECT_EQ(Missing(help, options), "") << "options of --help missing from the document";
+    EXPECT_EQ(Missing(options, help), "") << "options of the document missing from --help";
+  }
+}
+
+TEST(DocsAgree, ExitCodesAreThoseOfHelp) {
+  const Names help = HelpExitCodes();
+  // A normal run exits with 0: the list was found.
+  ASSERT_EQ(help.count("0"), 1u) << HelpText();
+  for (const Document& document : kDocuments) {
+    SCOPED_TRACE(document.name);
+    const Names codes = document.exit_codes();
+    EXPECT_EQ(Missing(help, codes), "") << "exit codes of --help missing from the document";
+    EXPECT_EQ(Missing(codes, help), "") << "exit codes of the document missing from --help";
+  }
+}
+
+}  // namespace
+}  // namespace sgp4ephem::detail
