@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/command_line.hpp"
@@ -47,19 +48,21 @@ std::string Trimmed(std::string_view text) {
 }
 
 // OptionNames
-// Given:    tag, the words that name one option entry, such as
+// Given:    tags, the words that name each option entry, such as
 //           "--window START STOP STEP", "-h, --help" or "ELEMENT-FILE".
-// Returned: the names it gives: its first word, and every word after a
-//           comma ("-h" and "--help"); the value words are left out.
-Names OptionNames(const std::string& tag) {
-  std::istringstream words(tag);
+// Returned: the names they give: the first word of each, and every word
+//           after a comma ("-h" and "--help"); the value words are left out.
+Names OptionNames(const std::vector<std::string>& tags) {
   Names names;
-  bool name_next = true;
-  for (std::string word; words >> word;) {
-    const bool comma = word.back() == ',';
-    if (comma) word.pop_back();
-    if (name_next && !word.empty()) names.insert(word);
-    name_next = comma;
+  for (const std::string& tag : tags) {
+    std::istringstream words(tag);
+    bool name_next = true;
+    for (std::string word; words >> word;) {
+      const bool comma = word.back() == ',';
+      if (comma) word.pop_back();
+      if (name_next && !word.empty()) names.insert(word);
+      name_next = comma;
+    }
   }
   return names;
 }
@@ -76,15 +79,14 @@ std::string HelpText() {
 // a dash or, for the element-set file, a capital; its description follows
 // after two or more blanks.
 Names HelpOptions() {
-  Names names;
+  std::vector<std::string> tags;
   for (const std::string& line : Lines(HelpText())) {
     if (!StartsWith(line, "  ") || line.size() < 3) continue;
     const char first = line[2];
     if (first != '-' && !std::isupper(static_cast<unsigned char>(first))) continue;
-    const std::size_t gap = line.find("  ", 2);
-    for (const std::string& name : OptionNames(line.substr(2, gap - 2))) names.insert(name);
+    tags.push_back(line.substr(2, line.find("  ", 2) - 2));
   }
-  return names;
+  return OptionNames(tags);
 }
 
 // The codes under "Exit codes:", each at the start of a line indented by two
@@ -131,7 +133,7 @@ std::string Unroffed(const std::string& line) {
 }
 
 // The tags of the tagged paragraphs (the line after each .TP) of the man
-// page's section title, unroffed.
+// page's section title, unroffed and trimmed.
 std::vector<std::string> ManTags(const std::string& title) {
   const std::vector<std::string> lines = Lines(ReadDoc("sgp4ephem.1"));
   std::vector<std::string> tags;
@@ -139,24 +141,17 @@ std::vector<std::string> ManTags(const std::string& title) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (StartsWith(lines[i], ".SH")) in_section = Trimmed(Unroffed(lines[i])) == title;
     if (in_section && lines[i] == ".TP" && i + 1 < lines.size()) {
-      tags.push_back(Unroffed(lines[i + 1]));
+      tags.push_back(Trimmed(Unroffed(lines[i + 1])));
     }
   }
   return tags;
 }
 
-Names ManOptions() {
-  Names names;
-  for (const std::string& tag : ManTags("OPTIONS")) {
-    for (const std::string& name : OptionNames(tag)) names.insert(name);
-  }
-  return names;
-}
+Names ManOptions() { return OptionNames(ManTags("OPTIONS")); }
 
 Names ManExitCodes() {
-  Names codes;
-  for (const std::string& tag : ManTags("EXIT STATUS")) codes.insert(Trimmed(tag));
-  return codes;
+  const std::vector<std::string> tags = ManTags("EXIT STATUS");
+  return Names(tags.begin(), tags.end());
 }
 
 // ------------------------------------------------------------- user guide
@@ -184,13 +179,7 @@ std::vector<std::string> GuideFirstCells(const std::string& heading) {
   return cells;
 }
 
-Names GuideOptions() {
-  Names names;
-  for (const std::string& cell : GuideFirstCells("Options")) {
-    for (const std::string& name : OptionNames(cell)) names.insert(name);
-  }
-  return names;
-}
+Names GuideOptions() { return OptionNames(GuideFirstCells("Options")); }
 
 Names GuideExitCodes() {
   const std::vector<std::string> cells = GuideFirstCells("Exit codes");
@@ -208,38 +197,36 @@ std::string Missing(const Names& want, const Names& got) {
   return missing;
 }
 
-struct Document {
-  const char* name;
-  Names (*options)();
-  Names (*exit_codes)();
+// Each list: how to read it out of --help, one entry --help always has (so
+// that a help text the reader no longer understands fails rather than gives
+// an empty list), and how to read it out of each document.
+struct List {
+  const char* what;
+  Names (*help)();
+  const char* always;
+  Names (*man_page)();
+  Names (*user_guide)();
 };
 
-constexpr Document kDocuments[] = {
-    {"the man page docs/sgp4ephem.1", ManOptions, ManExitCodes},
-    {"the user guide docs/user-guide.md", GuideOptions, GuideExitCodes},
+constexpr List kLists[] = {
+    {"options", HelpOptions, "--help", ManOptions, GuideOptions},
+    {"exit codes", HelpExitCodes, "0", ManExitCodes, GuideExitCodes},
 };
 
-TEST(DocsAgree, OptionsAreThoseOfHelp) {
-  const Names help = HelpOptions();
-  // --help lists itself: the help text was read as this test expects.
-  ASSERT_EQ(help.count("--help"), 1u) << HelpText();
-  for (const Document& document : kDocuments) {
-    SCOPED_TRACE(document.name);
-    const Names options = document.options();
-    EXPECT_EQ(Missing(help, options), "") << "options of --help missing from the document";
-    EXPECT_EQ(Missing(options, help), "") << "options of the document missing from --help";
-  }
-}
-
-TEST(DocsAgree, ExitCodesAreThoseOfHelp) {
-  const Names help = HelpExitCodes();
-  // A normal run exits with 0: the list was found.
-  ASSERT_EQ(help.count("0"), 1u) << HelpText();
-  for (const Document& document : kDocuments) {
-    SCOPED_TRACE(document.name);
-    const Names codes = document.exit_codes();
-    EXPECT_EQ(Missing(help, codes), "") << "exit codes of --help missing from the document";
-    EXPECT_EQ(Missing(codes, help), "") << "exit codes of the document missing from --help";
+TEST(DocsAgree, ManPageAndUserGuideListWhatHelpLists) {
+  for (const List& list : kLists) {
+    SCOPED_TRACE(list.what);
+    const Names help = list.help();
+    ASSERT_EQ(help.count(list.always), 1u) << HelpText();
+    const std::pair<const char*, Names> documents[] = {
+        {"the man page docs/sgp4ephem.1", list.man_page()},
+        {"the user guide docs/user-guide.md", list.user_guide()},
+    };
+    for (const auto& [document, names] : documents) {
+      EXPECT_EQ(Missing(help, names), "") << list.what << " of --help missing from " << document;
+      EXPECT_EQ(Missing(names, help), "")
+          << list.what << " of " << document << " missing from --help";
+    }
   }
 }
 
