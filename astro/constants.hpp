@@ -13,6 +13,9 @@ constexpr long double kTwoPi = 6.2831853071795864770256179188L;
 constexpr long double kDegToRad = 0.0174532925199432957691391462423L;
 constexpr long double kRadToDeg = 57.2957795130823208766546184022L;
 
+// Minutes in a day: the model counts time in minutes, Julian dates in days.
+constexpr long double kMinutesPerDay = 1440.0L;
+
 // Markers that stand in for a value: undefined for the orbit at hand, and
 // infinite or not computed.
 constexpr long double kUndefined = 999999.1L;

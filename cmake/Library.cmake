@@ -13,6 +13,7 @@ include(CMakePackageConfigHelpers)
 # for the library, and the element-set fields and the public interface.
 set(SGP4EPHEM_LIBRARY_SOURCES
   ${SGP4_MODEL_SOURCES}
+  ${SGP4_OBSERVER_SOURCES}
   text/number_parse.cpp
   text/console_input.cpp
   text/io_error.cpp
@@ -22,6 +23,7 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   library/console.cpp
   library/element_set.cpp
   library/ephemeris_text.cpp
+  library/observer.cpp
   library/satellite.cpp
   library/types.cpp
 )
@@ -47,6 +49,8 @@ target_include_directories(sgp4ephem_library
     $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+# Boost.Math's root finder, inside the library only (header-only).
+target_link_libraries(sgp4ephem_library PRIVATE $<BUILD_INTERFACE:Boost::headers>)
 # The public headers are C++17.
 target_compile_features(sgp4ephem_library PUBLIC cxx_std_17)
 if(BUILD_SHARED_LIBS)
@@ -69,6 +73,7 @@ install(FILES
     include/sgp4ephem/element_set.hpp
     include/sgp4ephem/ephemeris_text.hpp
     include/sgp4ephem/export.hpp
+    include/sgp4ephem/observer.hpp
     include/sgp4ephem/satellite.hpp
     include/sgp4ephem/types.hpp
     ${CMAKE_CURRENT_BINARY_DIR}/include/sgp4ephem/version.hpp
@@ -95,5 +100,5 @@ configure_file(cmake/sgp4ephem.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc @O
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(TARGETS sgp4ephem RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/sgp4ephem.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS sgp4ephem sgp4passes RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/sgp4ephem.1 docs/sgp4passes.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

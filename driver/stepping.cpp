@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/constants.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
 #include "text/number_format.hpp"
@@ -12,7 +13,6 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kMinutesPerDay = 1440.0L;
 // A window start within this of the epoch (minutes) counts as the epoch,
 // whose line is already written: stepping then begins one step after it.
 constexpr long double kEpochTolerance = 1.0e-8L;

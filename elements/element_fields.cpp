@@ -14,7 +14,6 @@ namespace {
 
 // Revolutions per day to radians per minute: divide by 1440 / (2 pi).
 constexpr long double kRevPerDayPerRadPerMin = 229.183118052329283506618473609L;
-constexpr long double kMinutesPerDay = 1440.0L;
 // The mantissas of the second derivative and of B* carry an implied decimal
 // point before their five digits.
 constexpr long double kImpliedMantissaScale = 100000.0L;

@@ -23,9 +23,7 @@ void StartElementSet(GravityModel model, char obsmode, long double& window_start
     SetCatalogueWindow(window_start, window_stop, window_step);
   }
 
-  InitPropagator(model, obsmode, rec.epoch_julian_date - kJulianDate1950, rec.drag_term,
-                 rec.eccentricity, rec.argument_of_perigee, rec.inclination, rec.mean_anomaly,
-                 rec.mean_motion, rec.ascending_node, rec);
+  InitPropagator(model, obsmode, rec.epoch_julian_date - kJulianDate1950, rec);
 }
 
 void ReadElementSet(GravityModel model, char obsmode, long double& window_start,

@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "astro/calendar.hpp"
+#include "astro/constants.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
-
-constexpr long double kMinutesPerDay = 1440.0L;
 
 // ReadCalendarInstant
 // Returned: the Julian date of "y m d h m s" typed on the console.

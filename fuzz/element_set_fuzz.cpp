@@ -20,6 +20,7 @@
 
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
+#include "astro/constants.hpp"
 #include "elements/element_set_reader.hpp"
 #include "propagation/propagator.hpp"
 #include "text/console.hpp"
@@ -27,6 +28,7 @@
 namespace {
 
 using sgp4ephem::detail::GravityModel;
+using sgp4ephem::detail::kMinutesPerDay;
 using sgp4ephem::detail::SatelliteRecord;
 using sgp4ephem::detail::Vector3;
 
@@ -37,7 +39,6 @@ using sgp4ephem::detail::Vector3;
 constexpr long double kWindowStart = -720.0L;
 constexpr long double kWindowStop = 1440.0L;
 constexpr long double kWindowStep = 120.0L;
-constexpr long double kMinutesPerDay = 1440.0L;
 
 [[noreturn]] void Fail(const char* what, long double t, long double value) {
   std::fprintf(stderr, "element_set_fuzz: %s at t = %Lg: %Lg\n", what, t, value);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "astro/constants.hpp"
 #include "elements/element_fields.hpp"
 #include "library/conversions.hpp"
 #include "propagation/propagator.hpp"
@@ -10,7 +11,7 @@ namespace sgp4ephem {
 
 namespace {
 
-constexpr long double kMinutesPerDay = 1440.0L;
+using sgp4ephem::detail::kMinutesPerDay;
 
 // InitRecord
 // Given:    set; model; obsmode.
@@ -24,9 +25,7 @@ void InitRecord(const ElementSet& set, sgp4ephem::detail::GravityModel model, ch
   sgp4ephem::detail::FieldsToRecord(sgp4ephem::detail::MinutesPerUnit(model), FieldsOf(set.source),
                                     rec);
   sgp4ephem::detail::InitPropagator(
-      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec.drag_term,
-      rec.eccentricity, rec.argument_of_perigee, rec.inclination, rec.mean_anomaly, rec.mean_motion,
-      rec.ascending_node, rec);
+      model, obsmode, rec.epoch_julian_date - sgp4ephem::detail::kJulianDate1950, rec);
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
+#include "propagation/model_constants.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
 
-// The Sun's and the Moon's orbits as the deep-space model sees them.
-constexpr long double kSolarEccentricity = 0.01675L;
-constexpr long double kLunarEccentricity = 0.0549L;
+// The Sun's and the Moon's orbits as the deep-space model sees them (their
+// eccentricities are shared with the periodic terms).
 constexpr long double kSolarPerturbation = 2.9864797e-6L;  // C_sun
 constexpr long double kLunarPerturbation = 4.7968065e-7L;  // C_moon
 constexpr long double kSinObliquity = 0.39785416L;
@@ -19,7 +19,6 @@ constexpr long double kCosSunPerigee = 0.1945905L;
 constexpr long double kSinSunPerigee = -0.98088458L;
 // Days from Julian date 2415020.0 (1900 January 0.5) to 2433281.5.
 constexpr long double kDays1900To1950 = 18261.5L;
-constexpr long double kMinutesPerDay = 1440.0L;
 // Lunar node (rad) at the 1900 reference and its daily rate (rad/day).
 constexpr long double kLunarNode1900 = 4.5236020L;
 constexpr long double kLunarNodeRate = 9.2422029e-4L;
@@ -106,18 +105,11 @@ BodyCoefficients BodyCoefficientsFor(const BodyOrbit& body, long double sin_incl
   return c;
 }
 
-// Periodic coefficients of one body for the five elements: eccentricity,
-// inclination, mean longitude, argument of perigee and node (F2, F3 and,
-// where present, sin f coefficients).
-struct BodyPeriodics {
-  long double ecc_2, ecc_3, incl_2, incl_3, long_2, long_3, long_4, perigee_2, perigee_3, perigee_4,
-      node_2, node_3;
-};
-
 // PeriodicsFor
 // Given:    c, the body's coefficient set; ecc_sq, the satellite's e^2;
 //           body_eccentricity, the body's orbital eccentricity.
-// Returned: the body's periodic coefficients.
+// Returned: the body's periodic coefficients (its mean anomaly at epoch
+//           left 0).
 BodyPeriodics PeriodicsFor(const BodyCoefficients& c, long double ecc_sq,
                            long double body_eccentricity) {
   BodyPeriodics p;
@@ -138,38 +130,19 @@ BodyPeriodics PeriodicsFor(const BodyCoefficients& c, long double ecc_sq,
 
 }  // namespace
 
-void DeepSpaceCommon(
-    long double epoch_since_1950, long double eccentricity, long double argument_of_perigee,
-    long double ds_time_offset, long double inclination, long double ascending_node,
-    long double mean_motion, DeepSpaceWorking& work, long double& moon_ecc_coef_3,
-    long double& moon_ecc_coef_2, long double& periodic_ecc_epoch,
-    long double& periodic_perigee_epoch, long double& periodic_node_epoch,
-    long double& periodic_incl_epoch, long double& periodic_long_epoch, long double& sun_ecc_coef_2,
-    long double& sun_ecc_coef_3, long double& sun_perigee_coef_2, long double& sun_perigee_coef_3,
-    long double& sun_perigee_coef_4, long double& sun_node_coef_2, long double& sun_node_coef_3,
-    long double& sun_incl_coef_2, long double& sun_incl_coef_3, long double& sun_long_coef_2,
-    long double& sun_long_coef_3, long double& sun_long_coef_4, long double& moon_perigee_coef_2,
-    long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
-    long double& moon_node_coef_2, long double& moon_node_coef_3, long double& moon_incl_coef_2,
-    long double& moon_incl_coef_3, long double& moon_long_coef_2, long double& moon_long_coef_3,
-    long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
-    long double& sun_mean_anomaly_epoch) {
-  work.ds_mean_motion = mean_motion;
+void DeepSpaceCommon(long double epoch_since_1950, const MeanElements& elements,
+                     DeepSpaceWorking& work, BodyPeriodics& sun, BodyPeriodics& moon) {
+  const long double& eccentricity = elements.eccentricity;
+  work.ds_mean_motion = elements.mean_motion;
   work.ds_ecc = eccentricity;
-  SineCosine(ascending_node, work.ds_sin_node, work.ds_cos_node);
-  SineCosine(argument_of_perigee, work.ds_sin_perigee, work.ds_cos_perigee);
-  SineCosine(inclination, work.ds_sin_incl, work.ds_cos_incl);
+  SineCosine(elements.ascending_node, work.ds_sin_node, work.ds_cos_node);
+  SineCosine(elements.argument_of_perigee, work.ds_sin_perigee, work.ds_cos_perigee);
+  SineCosine(elements.inclination, work.ds_sin_incl, work.ds_cos_incl);
   work.ds_ecc_sq = eccentricity * eccentricity;
   const long double beta_sq = 1.0L - work.ds_ecc_sq;
   work.ds_beta = SquareRoot(beta_sq);
 
-  periodic_ecc_epoch = 0.0L;
-  periodic_perigee_epoch = 0.0L;
-  periodic_node_epoch = 0.0L;
-  periodic_incl_epoch = 0.0L;
-  periodic_long_epoch = 0.0L;
-
-  const long double day = epoch_since_1950 + kDays1900To1950 + ds_time_offset / kMinutesPerDay;
+  const long double day = epoch_since_1950 + kDays1900To1950;
   work.ds_day = day;
 
   // The lunar orbit: node, inclination to the equator, and the angle
@@ -208,37 +181,11 @@ void DeepSpaceCommon(
                                   work.ds_sin_perigee, work.ds_cos_perigee, work.ds_ecc,
                                   work.ds_ecc_sq, beta_sq, work.ds_beta, inv_mean_motion);
 
-  moon_mean_anomaly_epoch =
+  sun = PeriodicsFor(work.sun, work.ds_ecc_sq, kSolarEccentricity);
+  moon = PeriodicsFor(work.moon, work.ds_ecc_sq, kLunarEccentricity);
+  moon.mean_anomaly_epoch =
       RealMod(kLunarMeanAnomaly1900 + kLunarMeanAnomalyRate * day - gamma, kTwoPi);
-  sun_mean_anomaly_epoch = RealMod(kSolarMeanAnomaly1900 + kSolarMeanAnomalyRate * day, kTwoPi);
-
-  const BodyPeriodics sun = PeriodicsFor(work.sun, work.ds_ecc_sq, kSolarEccentricity);
-  sun_ecc_coef_2 = sun.ecc_2;
-  sun_ecc_coef_3 = sun.ecc_3;
-  sun_incl_coef_2 = sun.incl_2;
-  sun_incl_coef_3 = sun.incl_3;
-  sun_long_coef_2 = sun.long_2;
-  sun_long_coef_3 = sun.long_3;
-  sun_long_coef_4 = sun.long_4;
-  sun_perigee_coef_2 = sun.perigee_2;
-  sun_perigee_coef_3 = sun.perigee_3;
-  sun_perigee_coef_4 = sun.perigee_4;
-  sun_node_coef_2 = sun.node_2;
-  sun_node_coef_3 = sun.node_3;
-
-  const BodyPeriodics moon = PeriodicsFor(work.moon, work.ds_ecc_sq, kLunarEccentricity);
-  moon_ecc_coef_2 = moon.ecc_2;
-  moon_ecc_coef_3 = moon.ecc_3;
-  moon_incl_coef_2 = moon.incl_2;
-  moon_incl_coef_3 = moon.incl_3;
-  moon_long_coef_2 = moon.long_2;
-  moon_long_coef_3 = moon.long_3;
-  moon_long_coef_4 = moon.long_4;
-  moon_perigee_coef_2 = moon.perigee_2;
-  moon_perigee_coef_3 = moon.perigee_3;
-  moon_perigee_coef_4 = moon.perigee_4;
-  moon_node_coef_2 = moon.node_2;
-  moon_node_coef_3 = moon.node_3;
+  sun.mean_anomaly_epoch = RealMod(kSolarMeanAnomaly1900 + kSolarMeanAnomalyRate * day, kTwoPi);
 }
 
 }  // namespace sgp4ephem::detail

@@ -3,6 +3,8 @@
 // periodic coefficients and the per-body coefficient sets.
 #pragma once
 
+#include "propagation/satellite_record.hpp"
+
 namespace sgp4ephem::detail {
 
 // One third body's coefficient set (the Sun's or the Moon's): seven
@@ -30,29 +32,13 @@ struct DeepSpaceWorking {
 };
 
 // DeepSpaceCommon
-// Given:    epoch_since_1950, days from Julian date 2433281.5; eccentricity;
-//           argument_of_perigee, rad; ds_time_offset, minutes (0 in this
-//           program); inclination, rad; ascending_node, rad; mean_motion,
-//           rad/min (> 0).
-// Returned: the record's lunar and solar periodic coefficients (F2, F3 and
-//           sin f coefficients of each element), the five epoch periodic
-//           values (always 0), the Moon's and Sun's mean anomalies at epoch
-//           (rad, sign kept by RealMod), and the working values in work.
-void DeepSpaceCommon(
-    long double epoch_since_1950, long double eccentricity, long double argument_of_perigee,
-    long double ds_time_offset, long double inclination, long double ascending_node,
-    long double mean_motion, DeepSpaceWorking& work, long double& moon_ecc_coef_3,
-    long double& moon_ecc_coef_2, long double& periodic_ecc_epoch,
-    long double& periodic_perigee_epoch, long double& periodic_node_epoch,
-    long double& periodic_incl_epoch, long double& periodic_long_epoch, long double& sun_ecc_coef_2,
-    long double& sun_ecc_coef_3, long double& sun_perigee_coef_2, long double& sun_perigee_coef_3,
-    long double& sun_perigee_coef_4, long double& sun_node_coef_2, long double& sun_node_coef_3,
-    long double& sun_incl_coef_2, long double& sun_incl_coef_3, long double& sun_long_coef_2,
-    long double& sun_long_coef_3, long double& sun_long_coef_4, long double& moon_perigee_coef_2,
-    long double& moon_perigee_coef_3, long double& moon_perigee_coef_4,
-    long double& moon_node_coef_2, long double& moon_node_coef_3, long double& moon_incl_coef_2,
-    long double& moon_incl_coef_3, long double& moon_long_coef_2, long double& moon_long_coef_3,
-    long double& moon_long_coef_4, long double& moon_mean_anomaly_epoch,
-    long double& sun_mean_anomaly_epoch);
+// Given:    epoch_since_1950, days from Julian date 2433281.5; elements, the
+//           mean elements at epoch (eccentricity, argument_of_perigee,
+//           inclination, ascending_node in rad, mean_motion in rad/min > 0).
+// Returned: sun and moon, each body's periodic coefficients (F2, F3 and
+//           sin f coefficients of each element) and its mean anomaly at
+//           epoch (rad, sign kept by RealMod); the working values in work.
+void DeepSpaceCommon(long double epoch_since_1950, const MeanElements& elements,
+                     DeepSpaceWorking& work, BodyPeriodics& sun, BodyPeriodics& moon);
 
 }  // namespace sgp4ephem::detail

@@ -4,6 +4,7 @@
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
 #include "propagation/model_constants.hpp"
+#include "propagation/propagator.hpp"
 
 namespace sgp4ephem::detail {
 
@@ -30,6 +31,8 @@ constexpr long double kGmstLinear = 3164400184.81286599999293684959L;
 constexpr long double kGmstConstant = 67310.5484099999999969554664856L;
 // Seconds of time per degree of rotation.
 constexpr long double kSecondsPerDegree = 240.0L;
+// Seconds per day, to turn the daily rates into rates per second.
+constexpr long double kSecondsPerDay = 86400.0L;
 
 }  // namespace
 
@@ -42,10 +45,38 @@ long double GreenwichSiderealTime(long double julian_date) {
   return theta;
 }
 
-void InitCommon(GravityModel model, char obsmode, long double eccentricity,
-                long double epoch_since_1950, long double inclination, long double& mean_motion,
-                char& method, long double& three_cos_sq_minus_one, long double& sidereal_time_epoch,
-                CommonInitValues& common) {
+long double SiderealTime1970(long double epoch_since_1950) {
+  const long double ts70 = epoch_since_1950 - kDaysFrom1950To1970;
+  const long double ds70 = static_cast<long double>(TruncToInt32(ts70 + kWholeDayNudge));
+  const long double tfrac = ts70 - ds70;
+  const long double c1p2p = kSiderealRate1970 + kTwoPi;
+  long double theta = RealMod(kSiderealAngle1970 + kSiderealRate1970 * ds70 + c1p2p * tfrac +
+                                  ts70 * ts70 * kSiderealQuadratic1970,
+                              kTwoPi);
+  if (theta < 0.0L) theta += kTwoPi;
+  return theta;
+}
+
+long double SiderealRate1970(long double epoch_since_1950) {
+  const long double ts70 = epoch_since_1950 - kDaysFrom1950To1970;
+  return (kSiderealRate1970 + kTwoPi + 2.0L * ts70 * kSiderealQuadratic1970) / kSecondsPerDay;
+}
+
+long double GreenwichSiderealRate(long double julian_date) {
+  const long double t = (julian_date - kJ2000) / kDaysPerCentury;
+  const long double seconds_per_century =
+      3.0L * kGmstCubic * t * t + 2.0L * kGmstQuadratic * t + kGmstLinear;
+  return seconds_per_century / (kDaysPerCentury * kSecondsPerDay) * kDegToRad / kSecondsPerDegree;
+}
+
+void InitCommon(GravityModel model, char obsmode, long double epoch_since_1950,
+                MeanElements& elements, CommonInitValues& common) {
+  const long double eccentricity = elements.eccentricity;
+  const long double inclination = elements.inclination;
+  long double& mean_motion = elements.mean_motion;
+  long double& three_cos_sq_minus_one = common.three_cos_sq_minus_one;
+  long double& sidereal_time_epoch = common.sidereal_time_epoch;
+
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
@@ -79,18 +110,11 @@ void InitCommon(GravityModel model, char obsmode, long double eccentricity,
   common.inv_semi_major_axis = 1.0L / ao;
   common.semi_latus_sq = p * p;
   common.perigee_radius = (1.0L - e) * ao;
-  method = 'n';
 
   if (obsmode == 'a') {
-    const long double ts70 = epoch_since_1950 - kDaysFrom1950To1970;
-    const long double ds70 = static_cast<long double>(TruncToInt32(ts70 + kWholeDayNudge));
-    const long double tfrac = ts70 - ds70;
-    const long double c1p2p = kSiderealRate1970 + kTwoPi;
-    sidereal_time_epoch = RealMod(kSiderealAngle1970 + kSiderealRate1970 * ds70 + c1p2p * tfrac +
-                                      ts70 * ts70 * kSiderealQuadratic1970,
-                                  kTwoPi);
+    sidereal_time_epoch = SiderealTime1970(epoch_since_1950);
   } else {
-    sidereal_time_epoch = GreenwichSiderealTime(epoch_since_1950 + 2433281.5L);
+    sidereal_time_epoch = GreenwichSiderealTime(epoch_since_1950 + kJulianDate1950);
   }
   if (sidereal_time_epoch < 0.0L) sidereal_time_epoch += kTwoPi;
 }

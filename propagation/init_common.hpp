@@ -3,6 +3,7 @@
 #pragma once
 
 #include "propagation/gravity.hpp"
+#include "propagation/satellite_record.hpp"
 
 namespace sgp4ephem::detail {
 
@@ -19,28 +20,42 @@ struct CommonInitValues {
   long double perigee_radius = 0.0L;  // a''(1 - e), Earth radii from the centre
   long double sqrt_one_minus_ecc_sq = 0.0L;
   long double sin_incl = 0.0L;
+  long double three_cos_sq_minus_one = 0.0L;  // 3 cos^2 i - 1
+  long double sidereal_time_epoch = 0.0L;     // rad in [0, 2pi]
 };
 
 // InitCommon
 // Given:    model, the gravity constant set; obsmode, 'a' for the 1970-based
 //           sidereal time, any other character for the IAU-82 formula;
-//           eccentricity; epoch_since_1950, days from 1949 December 31 0h UT;
-//           inclination, rad; mean_motion, the element set's (Kozai) mean
-//           motion in rad/min.
-// Returned: mean_motion, replaced by the Brouwer mean motion n'' (rad/min);
-//           method = 'n'; three_cos_sq_minus_one = 3 cos^2 i - 1;
-//           sidereal_time_epoch, rad in [0, 2pi]; common, the working values.
-// Notes:    applying it twice to the same record converts the mean motion
+//           epoch_since_1950, days from 1949 December 31 0h UT; elements,
+//           whose eccentricity, inclination (rad) and mean_motion (the
+//           element set's Kozai mean motion, rad/min) are read.
+// Returned: elements.mean_motion, replaced by the Brouwer mean motion n''
+//           (rad/min); common, the working values, with 3 cos^2 i - 1 and
+//           the sidereal time at epoch.
+// Notes:    applying it twice to the same elements converts the mean motion
 //           twice. A mean motion <= 0 or e >= 1 gives non-finite values; the
 //           propagation step reports them through its error code.
-void InitCommon(GravityModel model, char obsmode, long double eccentricity,
-                long double epoch_since_1950, long double inclination, long double& mean_motion,
-                char& method, long double& three_cos_sq_minus_one, long double& sidereal_time_epoch,
-                CommonInitValues& common);
+void InitCommon(GravityModel model, char obsmode, long double epoch_since_1950,
+                MeanElements& elements, CommonInitValues& common);
 
 // GreenwichSiderealTime
 // Given:    julian_date, days (UT1).
 // Returned: Greenwich mean sidereal time, rad in [0, 2pi].
 long double GreenwichSiderealTime(long double julian_date);
+
+// SiderealTime1970
+// Given:    epoch_since_1950, days (UT1) from 1949 December 31 0h.
+// Returned: the 1970-based sidereal time of the 'a' mode, rad in [0, 2pi]:
+//           the value InitCommon stores for that epoch, to the bit.
+long double SiderealTime1970(long double epoch_since_1950);
+
+// GreenwichSiderealRate / SiderealRate1970
+// Given:    the date as the matching sidereal-time routine takes it.
+// Returned: the time derivative of that routine's polynomial, rad per
+//           second of UT1 (about 7.2921158553e-5: the Earth's rotation plus
+//           the precession of the equinox in right ascension).
+long double GreenwichSiderealRate(long double julian_date);
+long double SiderealRate1970(long double epoch_since_1950);
 
 }  // namespace sgp4ephem::detail

@@ -5,7 +5,6 @@
 #include "astro/math.hpp"
 #include "propagation/deep_space_common.hpp"
 #include "propagation/init_common.hpp"
-#include "propagation/lunar_solar_periodics.hpp"
 #include "propagation/model_constants.hpp"
 #include "propagation/propagator.hpp"
 #include "propagation/resonance_init.hpp"
@@ -35,104 +34,22 @@ constexpr long double kDragEccentricity = 1.0e-4L;
 constexpr long double kOneFifth = 0.200000000000000000002710505431L;
 
 // ResetRecord
-// Given:    rec; the seven mean elements to store.
-// Returned: rec with every derived field of a previous element set cleared.
-void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccentricity,
-                 long double argument_of_perigee, long double inclination, long double mean_anomaly,
-                 long double mean_motion, long double ascending_node) {
+// Given:    rec, its element set as read.
+// Returned: rec with everything a previous element set derived cleared:
+//           control fields, every coefficient part, the integrator and the
+//           memos; the element set is kept.
+void ResetRecord(SatelliteRecord& rec) {
   rec.error_code = kStepOk;
   rec.method = 'n';
-  rec.drag_term = drag_term;
-  rec.eccentricity = eccentricity;
-  rec.argument_of_perigee = argument_of_perigee;
-  rec.inclination = inclination;
-  rec.mean_anomaly = mean_anomaly;
-  rec.mean_motion = mean_motion;
-  rec.ascending_node = ascending_node;
   rec.simple_model = 0;
-
-  rec.long_period_ay_coef = 0.0L;
-  rec.three_cos_sq_minus_one = 0.0L;
-  rec.drag_c1 = 0.0L;
-  rec.drag_c4 = 0.0L;
-  rec.drag_c5 = 0.0L;
-  rec.drag_d2 = 0.0L;
-  rec.drag_d3 = 0.0L;
-  rec.drag_d4 = 0.0L;
-  rec.eta_cos_m0_cubed = 0.0L;
-  rec.eta_coef = 0.0L;
-  rec.perigee_rate = 0.0L;
-  rec.perigee_drag_coef = 0.0L;
-  rec.sin_mean_anomaly_epoch = 0.0L;
   rec.time_since_epoch = 0.0L;
-  rec.t2_coef = 0.0L;
-  rec.t3_coef = 0.0L;
-  rec.t4_coef = 0.0L;
-  rec.t5_coef = 0.0L;
-  rec.one_minus_cos_sq = 0.0L;
-  rec.seven_cos_sq_minus_one = 0.0L;
-  rec.mean_anomaly_rate = 0.0L;
-  rec.node_rate = 0.0L;
-  rec.long_period_l_coef = 0.0L;
-  rec.mean_anomaly_drag_coef = 0.0L;
-  rec.node_drag_coef = 0.0L;
-
-  rec.resonance_kind = 0;
-  rec.res_coef_2201 = 0.0L;
-  rec.res_coef_2211 = 0.0L;
-  rec.res_coef_3210 = 0.0L;
-  rec.res_coef_3222 = 0.0L;
-  rec.res_coef_4410 = 0.0L;
-  rec.res_coef_4422 = 0.0L;
-  rec.res_coef_5220 = 0.0L;
-  rec.res_coef_5232 = 0.0L;
-  rec.res_coef_5421 = 0.0L;
-  rec.res_coef_5433 = 0.0L;
-  rec.ds_ecc_rate = 0.0L;
-  rec.sync_coef_1 = 0.0L;
-  rec.sync_coef_2 = 0.0L;
-  rec.sync_coef_3 = 0.0L;
-  rec.ds_incl_rate = 0.0L;
-  rec.ds_mean_anomaly_rate = 0.0L;
-  rec.ds_node_rate = 0.0L;
-  rec.ds_perigee_rate = 0.0L;
-  rec.moon_ecc_coef_3 = 0.0L;
-  rec.moon_ecc_coef_2 = 0.0L;
-  rec.periodic_ecc_epoch = 0.0L;
-  rec.periodic_perigee_epoch = 0.0L;
-  rec.periodic_node_epoch = 0.0L;
-  rec.periodic_incl_epoch = 0.0L;
-  rec.periodic_long_epoch = 0.0L;
-  rec.sun_ecc_coef_2 = 0.0L;
-  rec.sun_ecc_coef_3 = 0.0L;
-  rec.sun_perigee_coef_2 = 0.0L;
-  rec.sun_perigee_coef_3 = 0.0L;
-  rec.sun_perigee_coef_4 = 0.0L;
-  rec.sun_node_coef_2 = 0.0L;
-  rec.sun_node_coef_3 = 0.0L;
-  rec.sun_incl_coef_2 = 0.0L;
-  rec.sun_incl_coef_3 = 0.0L;
-  rec.sun_long_coef_2 = 0.0L;
-  rec.sun_long_coef_3 = 0.0L;
-  rec.sun_long_coef_4 = 0.0L;
   rec.sidereal_time_epoch = 0.0L;
-  rec.res_freq_factor = 0.0L;
-  rec.moon_perigee_coef_2 = 0.0L;
-  rec.moon_perigee_coef_3 = 0.0L;
-  rec.moon_perigee_coef_4 = 0.0L;
-  rec.moon_node_coef_2 = 0.0L;
-  rec.moon_node_coef_3 = 0.0L;
-  rec.moon_incl_coef_2 = 0.0L;
-  rec.moon_incl_coef_3 = 0.0L;
-  rec.moon_long_coef_2 = 0.0L;
-  rec.moon_long_coef_3 = 0.0L;
-  rec.moon_long_coef_4 = 0.0L;
-  rec.res_longitude_epoch = 0.0L;
-  rec.moon_mean_anomaly_epoch = 0.0L;
-  rec.sun_mean_anomaly_epoch = 0.0L;
-  rec.res_int_time = 0.0L;
-  rec.res_int_longitude = 0.0L;
-  rec.res_int_mean_motion = 0.0L;
+  rec.near_earth = NearEarthCoefficients{};
+  rec.sun_periodics = BodyPeriodics{};
+  rec.moon_periodics = BodyPeriodics{};
+  rec.lunar_solar_rates = LunarSolarRates{};
+  rec.resonance = ResonanceCoefficients{};
+  rec.integrator = ResonanceIntegrator{};
   rec.resonance_memo.forward.clear();
   rec.resonance_memo.backward.clear();
   rec.step_memo = StepMemo{};
@@ -140,44 +57,16 @@ void ResetRecord(SatelliteRecord& rec, long double drag_term, long double eccent
 
 // InitDeepSpace
 // Given:    model; epoch_since_1950, days; rec with its near-Earth
-//           coefficients; ecc_sq, e^2 at epoch; perigee_node_rate, rad/min.
+//           coefficients and sidereal time at epoch.
 // Returned: rec's lunar-solar periodic coefficients, secular rates and, for
 //           a resonant orbit, its resonance terms and integrator start.
-void InitDeepSpace(GravityModel model, char obsmode, long double epoch_since_1950,
-                   SatelliteRecord& rec, long double ecc_sq, long double perigee_node_rate) {
+// Notes:    the elements at epoch stay as read: the lunar-solar periodics
+//           apply to the elements of a step only.
+void InitDeepSpace(GravityModel model, long double epoch_since_1950, SatelliteRecord& rec) {
   DeepSpaceWorking work;
-  DeepSpaceCommon(
-      epoch_since_1950, rec.eccentricity, rec.argument_of_perigee, 0.0L, rec.inclination,
-      rec.ascending_node, rec.mean_motion, work, rec.moon_ecc_coef_3, rec.moon_ecc_coef_2,
-      rec.periodic_ecc_epoch, rec.periodic_perigee_epoch, rec.periodic_node_epoch,
-      rec.periodic_incl_epoch, rec.periodic_long_epoch, rec.sun_ecc_coef_2, rec.sun_ecc_coef_3,
-      rec.sun_perigee_coef_2, rec.sun_perigee_coef_3, rec.sun_perigee_coef_4, rec.sun_node_coef_2,
-      rec.sun_node_coef_3, rec.sun_incl_coef_2, rec.sun_incl_coef_3, rec.sun_long_coef_2,
-      rec.sun_long_coef_3, rec.sun_long_coef_4, rec.moon_perigee_coef_2, rec.moon_perigee_coef_3,
-      rec.moon_perigee_coef_4, rec.moon_node_coef_2, rec.moon_node_coef_3, rec.moon_incl_coef_2,
-      rec.moon_incl_coef_3, rec.moon_long_coef_2, rec.moon_long_coef_3, rec.moon_long_coef_4,
-      rec.moon_mean_anomaly_epoch, rec.sun_mean_anomaly_epoch);
-
-  // With the flag 'y' this leaves the epoch elements as they are.
-  ApplyLunarSolarPeriodics(rec, rec.init_flag, obsmode, rec.eccentricity, rec.inclination,
-                           rec.ascending_node, rec.argument_of_perigee, rec.mean_anomaly);
-
-  long double ds_incl = rec.inclination;
-  long double ds_perigee = 0.0L;
-  long double ds_node = 0.0L;
-  long double ds_mean_anomaly = 0.0L;
-  long double ds_mean_motion_rate = 0.0L;
-  DeepSpaceResonanceInit(
-      model, work.ds_cos_incl, work.ds_ecc_sq, rec.argument_of_perigee, work.moon, work.ds_sin_incl,
-      work.sun, rec.time_since_epoch, 0.0L, rec.sidereal_time_epoch, rec.mean_anomaly,
-      rec.mean_anomaly_rate, rec.mean_motion, rec.ascending_node, rec.node_rate, perigee_node_rate,
-      rec.eccentricity, ecc_sq, work.ds_ecc, ds_perigee, ds_incl, ds_mean_anomaly,
-      work.ds_mean_motion, ds_node, rec.resonance_kind, rec.res_int_time, rec.res_coef_2201,
-      rec.res_coef_2211, rec.res_coef_3210, rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422,
-      rec.res_coef_5220, rec.res_coef_5232, rec.res_coef_5421, rec.res_coef_5433, rec.ds_ecc_rate,
-      rec.ds_incl_rate, rec.ds_mean_anomaly_rate, ds_mean_motion_rate, rec.ds_node_rate,
-      rec.ds_perigee_rate, rec.sync_coef_1, rec.sync_coef_2, rec.sync_coef_3, rec.res_freq_factor,
-      rec.res_longitude_epoch, rec.res_int_longitude, rec.res_int_mean_motion);
+  DeepSpaceCommon(epoch_since_1950, rec, work, rec.sun_periodics, rec.moon_periodics);
+  DeepSpaceResonanceInit(model, rec, rec.near_earth, rec.sidereal_time_epoch, work,
+                         rec.lunar_solar_rates, rec.resonance, rec.integrator);
 }
 
 // HasEllipse
@@ -209,12 +98,8 @@ void FinishWithStepAtEpoch(GravityModel model, char obsmode, SatelliteRecord& re
 }  // namespace
 
 void InitPropagator(GravityModel model, char obsmode, long double epoch_since_1950,
-                    long double& drag_term, long double& eccentricity,
-                    long double& argument_of_perigee, long double& inclination,
-                    long double& mean_anomaly, long double& mean_motion,
-                    long double& ascending_node, SatelliteRecord& rec) {
-  ResetRecord(rec, drag_term, eccentricity, argument_of_perigee, inclination, mean_anomaly,
-              mean_motion, ascending_node);
+                    SatelliteRecord& rec) {
+  ResetRecord(rec);
 
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
@@ -224,7 +109,6 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   const long double q0_minus_s4_default = Power(kAtmosphereQ0MinusS / earth_radius, 4.0L);
 
   rec.init_flag = 'y';
-  rec.time_since_epoch = 0.0L;
 
   // Elements that describe no ellipse are not initialised: the record keeps
   // them with zero coefficients, and the step at the epoch fails (code 2
@@ -235,8 +119,10 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   }
 
   CommonInitValues common;
-  InitCommon(model, obsmode, rec.eccentricity, epoch_since_1950, rec.inclination, rec.mean_motion,
-             rec.method, rec.three_cos_sq_minus_one, rec.sidereal_time_epoch, common);
+  InitCommon(model, obsmode, epoch_since_1950, rec, common);
+  NearEarthCoefficients& ne = rec.near_earth;
+  ne.three_cos_sq_minus_one = common.three_cos_sq_minus_one;
+  rec.sidereal_time_epoch = common.sidereal_time_epoch;
 
   const long double e = rec.eccentricity;
   const long double n = rec.mean_motion;
@@ -246,7 +132,7 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
   const long double cos_sq = common.cos_sq_incl;
   const long double sin_incl = common.sin_incl;
   const long double one_minus_ecc_sq = common.one_minus_ecc_sq;
-  const long double c41 = rec.three_cos_sq_minus_one;
+  const long double c41 = ne.three_cos_sq_minus_one;
 
   // Only an element set that is hyperbolic and runs backwards at once has
   // nothing to initialise.
@@ -266,8 +152,8 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
 
     const long double inv_p_sq = 1.0L / common.semi_latus_sq;
     const long double xi = 1.0L / (ao - s_star);
-    rec.eta_coef = ao * e * xi;
-    const long double eta = rec.eta_coef;
+    ne.eta_coef = ao * e * xi;
+    const long double eta = ne.eta_coef;
     const long double eta_sq = eta * eta;
     const long double e_eta = e * eta;
     const long double psi_sq = std::fabs(1.0L - eta_sq);
@@ -277,65 +163,64 @@ void InitPropagator(GravityModel model, char obsmode, long double epoch_since_19
         coef1 * n *
         (ao * (1.0L + 1.5L * eta_sq + e_eta * (4.0L + eta_sq)) +
          0.375L * j2 * xi / psi_sq * c41 * (8.0L + 3.0L * eta_sq * (8.0L + eta_sq)));
-    rec.drag_c1 = bstar * c2;
+    ne.drag_c1 = bstar * c2;
     long double c3 = 0.0L;
     if (e > kDragEccentricity) c3 = -2.0L * coef * xi * j3_over_j2 * n * sin_incl / e;
-    rec.one_minus_cos_sq = 1.0L - cos_sq;
-    rec.drag_c4 = 2.0L * n * coef1 * ao * one_minus_ecc_sq *
-                  (eta * (2.0L + 0.5L * eta_sq) + e * (0.5L + 2.0L * eta_sq) -
-                   j2 * xi / (ao * psi_sq) *
-                       (-3.0L * c41 * (1.0L - 2.0L * e_eta + eta_sq * (1.5L - 0.5L * e_eta)) +
-                        0.75L * rec.one_minus_cos_sq * (2.0L * eta_sq - e_eta * (1.0L + eta_sq)) *
-                            Cosine(2.0L * rec.argument_of_perigee)));
-    rec.drag_c5 =
+    ne.one_minus_cos_sq = 1.0L - cos_sq;
+    ne.drag_c4 = 2.0L * n * coef1 * ao * one_minus_ecc_sq *
+                 (eta * (2.0L + 0.5L * eta_sq) + e * (0.5L + 2.0L * eta_sq) -
+                  j2 * xi / (ao * psi_sq) *
+                      (-3.0L * c41 * (1.0L - 2.0L * e_eta + eta_sq * (1.5L - 0.5L * e_eta)) +
+                       0.75L * ne.one_minus_cos_sq * (2.0L * eta_sq - e_eta * (1.0L + eta_sq)) *
+                           Cosine(2.0L * rec.argument_of_perigee)));
+    ne.drag_c5 =
         2.0L * coef1 * ao * one_minus_ecc_sq * (1.0L + 2.75L * (eta_sq + e_eta) + e_eta * eta_sq);
 
     const long double cos_4 = cos_sq * cos_sq;
     const long double t1 = 1.5L * j2 * inv_p_sq * n;
     const long double t2 = 0.5L * t1 * j2 * inv_p_sq;
     const long double t3 = -0.46875L * j4 * inv_p_sq * inv_p_sq * n;
-    rec.mean_anomaly_rate =
+    ne.mean_anomaly_rate =
         n + 0.5L * t1 * common.sqrt_one_minus_ecc_sq * c41 +
         0.0625L * t2 * common.sqrt_one_minus_ecc_sq * (13.0L - 78.0L * cos_sq + 137.0L * cos_4);
-    rec.perigee_rate = -0.5L * t1 * common.one_minus_five_cos_sq +
-                       0.0625L * t2 * (7.0L - 114.0L * cos_sq + 395.0L * cos_4) +
-                       t3 * (3.0L - 36.0L * cos_sq + 49.0L * cos_4);
+    ne.perigee_rate = -0.5L * t1 * common.one_minus_five_cos_sq +
+                      0.0625L * t2 * (7.0L - 114.0L * cos_sq + 395.0L * cos_4) +
+                      t3 * (3.0L - 36.0L * cos_sq + 49.0L * cos_4);
     const long double h1 = -t1 * cos_incl;
-    rec.node_rate =
+    ne.node_rate =
         h1 + (0.5L * t2 * (4.0L - 19.0L * cos_sq) + 2.0L * t3 * (3.0L - 7.0L * cos_sq)) * cos_incl;
-    const long double perigee_node_rate = rec.perigee_rate + rec.node_rate;
-    rec.perigee_drag_coef = bstar * c3 * Cosine(rec.argument_of_perigee);
-    rec.mean_anomaly_drag_coef = 0.0L;
-    if (e > kDragEccentricity) rec.mean_anomaly_drag_coef = -kTwoThirds * coef * bstar / e_eta;
-    rec.node_drag_coef = 3.5L * one_minus_ecc_sq * h1 * rec.drag_c1;
-    rec.t2_coef = 1.5L * rec.drag_c1;
+    ne.perigee_drag_coef = bstar * c3 * Cosine(rec.argument_of_perigee);
+    ne.mean_anomaly_drag_coef = 0.0L;
+    if (e > kDragEccentricity) ne.mean_anomaly_drag_coef = -kTwoThirds * coef * bstar / e_eta;
+    ne.node_drag_coef = 3.5L * one_minus_ecc_sq * h1 * ne.drag_c1;
+    ne.t2_coef = 1.5L * ne.drag_c1;
     // At i = 180 degrees 1 + cos i vanishes: divide by a small constant.
     const long double divisor =
         std::fabs(1.0L + cos_incl) > kSingularDivisor ? 1.0L + cos_incl : kSingularDivisor;
-    rec.long_period_l_coef = -0.25L * j3_over_j2 * sin_incl * (3.0L + 5.0L * cos_incl) / divisor;
-    rec.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl;
-    rec.eta_cos_m0_cubed = Power(1.0L + eta * Cosine(rec.mean_anomaly), 3.0L);
-    rec.sin_mean_anomaly_epoch = Sine(rec.mean_anomaly);
-    rec.seven_cos_sq_minus_one = 7.0L * cos_sq - 1.0L;
+    ne.long_period_l_coef = -0.25L * j3_over_j2 * sin_incl * (3.0L + 5.0L * cos_incl) / divisor;
+    ne.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl;
+    ne.eta_cos_m0_cubed = Power(1.0L + eta * Cosine(rec.mean_anomaly), 3.0L);
+    ne.sin_mean_anomaly_epoch = Sine(rec.mean_anomaly);
+    ne.seven_cos_sq_minus_one = 7.0L * cos_sq - 1.0L;
 
     if (kTwoPi / n >= kDeepSpacePeriod) {
       rec.method = 'd';
       rec.simple_model = 1;
-      InitDeepSpace(model, obsmode, epoch_since_1950, rec, common.ecc_sq, perigee_node_rate);
+      InitDeepSpace(model, epoch_since_1950, rec);
     }
 
     if (rec.simple_model != 1) {
-      const long double c1 = rec.drag_c1;
+      const long double c1 = ne.drag_c1;
       const long double c1_sq = c1 * c1;
-      rec.drag_d2 = 4.0L * ao * xi * c1_sq;
-      const long double w = rec.drag_d2 * xi * c1 / 3.0L;
-      rec.drag_d3 = (17.0L * ao + s_star) * w;
-      rec.drag_d4 = 0.5L * w * ao * xi * (221.0L * ao + 31.0L * s_star) * c1;
-      rec.t3_coef = rec.drag_d2 + 2.0L * c1_sq;
-      rec.t4_coef = 0.25L * (3.0L * rec.drag_d3 + c1 * (12.0L * rec.drag_d2 + 10.0L * c1_sq));
-      rec.t5_coef = kOneFifth * (3.0L * rec.drag_d4 + 12.0L * c1 * rec.drag_d3 +
-                                 6.0L * rec.drag_d2 * rec.drag_d2 +
-                                 15.0L * c1_sq * (2.0L * rec.drag_d2 + c1_sq));
+      ne.drag_d2 = 4.0L * ao * xi * c1_sq;
+      const long double w = ne.drag_d2 * xi * c1 / 3.0L;
+      ne.drag_d3 = (17.0L * ao + s_star) * w;
+      ne.drag_d4 = 0.5L * w * ao * xi * (221.0L * ao + 31.0L * s_star) * c1;
+      ne.t3_coef = ne.drag_d2 + 2.0L * c1_sq;
+      ne.t4_coef = 0.25L * (3.0L * ne.drag_d3 + c1 * (12.0L * ne.drag_d2 + 10.0L * c1_sq));
+      ne.t5_coef = kOneFifth *
+                   (3.0L * ne.drag_d4 + 12.0L * c1 * ne.drag_d3 + 6.0L * ne.drag_d2 * ne.drag_d2 +
+                    15.0L * c1_sq * (2.0L * ne.drag_d2 + c1_sq));
     }
   }
 

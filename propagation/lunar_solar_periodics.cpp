@@ -5,15 +5,12 @@
 #include "astro/constants.hpp"
 #include "astro/elementary.hpp"
 #include "astro/math.hpp"
+#include "propagation/model_constants.hpp"
 
 namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;  // rad/min
-constexpr long double kSolarEccentricity = 0.01675L;
-constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
-constexpr long double kLunarEccentricity = 0.0549L;
 // Below this perturbed inclination (rad) the node is ill-defined by the
 // direct form, so node and perigee are corrected through the components of
 // the inclination vector instead.
@@ -26,20 +23,14 @@ struct BodyTerms {
 };
 
 // BodyTermsAt
-// Given:    mean_anomaly_epoch (rad), mean_motion (rad/min) and
-//           eccentricity of the body; t, minutes since epoch; the body's
-//           F2, F3 and sin f coefficients for each element.
+// Given:    p, the body's periodic coefficients and mean anomaly at epoch
+//           (rad); mean_motion (rad/min) and eccentricity of the body's
+//           orbit; t, minutes since epoch.
 // Returned: the five periodic corrections at t.
 // Notes:    by reference for the reason DeepSpaceSecular gives.
-BodyTerms BodyTermsAt(const long double& mean_anomaly_epoch, const long double& mean_motion,
-                      const long double& eccentricity, const long double& t,
-                      const long double& ecc_2, const long double& ecc_3, const long double& incl_2,
-                      const long double& incl_3, const long double& long_2,
-                      const long double& long_3, const long double& long_4,
-                      const long double& perigee_2, const long double& perigee_3,
-                      const long double& perigee_4, const long double& node_2,
-                      const long double& node_3) {
-  const long double z = mean_anomaly_epoch + mean_motion * t;
+BodyTerms BodyTermsAt(const BodyPeriodics& p, const long double& mean_motion,
+                      const long double& eccentricity, const long double& t) {
+  const long double z = p.mean_anomaly_epoch + mean_motion * t;
   // Approximate true anomaly of the body (first order in its eccentricity).
   const long double f = z + 2.0L * eccentricity * Sine(z);
   long double sin_f, cos_f;
@@ -47,62 +38,39 @@ BodyTerms BodyTermsAt(const long double& mean_anomaly_epoch, const long double& 
   const long double f2 = 0.5L * sin_f * sin_f - 0.25L;
   const long double f3 = -0.5L * sin_f * cos_f;
   BodyTerms terms;
-  terms.ecc = ecc_2 * f2 + ecc_3 * f3;
-  terms.incl = incl_2 * f2 + incl_3 * f3;
-  terms.lon = long_2 * f2 + long_3 * f3 + long_4 * sin_f;
-  terms.perigee = perigee_2 * f2 + perigee_3 * f3 + perigee_4 * sin_f;
-  terms.node = node_2 * f2 + node_3 * f3;
+  terms.ecc = p.ecc_2 * f2 + p.ecc_3 * f3;
+  terms.incl = p.incl_2 * f2 + p.incl_3 * f3;
+  terms.lon = p.long_2 * f2 + p.long_3 * f3 + p.long_4 * sin_f;
+  terms.perigee = p.perigee_2 * f2 + p.perigee_3 * f3 + p.perigee_4 * sin_f;
+  terms.node = p.node_2 * f2 + p.node_3 * f3;
   return terms;
 }
 
 }  // namespace
 
-void LunarSolarPeriodics(
-    const long double& moon_ecc_coef_3, const long double& moon_ecc_coef_2,
-    const long double& periodic_ecc_epoch, const long double& periodic_perigee_epoch,
-    const long double& periodic_node_epoch, const long double& periodic_incl_epoch,
-    const long double& periodic_long_epoch, const long double& sun_ecc_coef_2,
-    const long double& sun_ecc_coef_3, const long double& sun_perigee_coef_2,
-    const long double& sun_perigee_coef_3, const long double& sun_perigee_coef_4,
-    const long double& sun_node_coef_2, const long double& sun_node_coef_3,
-    const long double& sun_incl_coef_2, const long double& sun_incl_coef_3,
-    const long double& sun_long_coef_2, const long double& sun_long_coef_3,
-    const long double& sun_long_coef_4, const long double& time_since_epoch,
-    const long double& moon_perigee_coef_2, const long double& moon_perigee_coef_3,
-    const long double& moon_perigee_coef_4, const long double& moon_node_coef_2,
-    const long double& moon_node_coef_3, const long double& moon_incl_coef_2,
-    const long double& moon_incl_coef_3, const long double& moon_long_coef_2,
-    const long double& moon_long_coef_3, const long double& moon_long_coef_4,
-    const long double& moon_mean_anomaly_epoch, const long double& sun_mean_anomaly_epoch,
-    char init_flag, char obsmode, long double& e, long double& i, long double& node,
-    long double& perigee, long double& mean_anomaly, InclinationTrig* trig) {
-  // During initialisation the elements are the epoch's mean elements.
-  if (init_flag == 'y') return;
+void LunarSolarPeriodics(const BodyPeriodics& sun, const BodyPeriodics& moon, const long double& t,
+                         char obsmode, CurrentElements& elements, InclinationTrig* trig) {
+  const BodyTerms sun_terms = BodyTermsAt(sun, kSolarMeanMotion, kSolarEccentricity, t);
+  const BodyTerms moon_terms = BodyTermsAt(moon, kLunarMeanMotion, kLunarEccentricity, t);
 
-  const long double t = time_since_epoch;
-  const BodyTerms sun =
-      BodyTermsAt(sun_mean_anomaly_epoch, kSolarMeanMotion, kSolarEccentricity, t, sun_ecc_coef_2,
-                  sun_ecc_coef_3, sun_incl_coef_2, sun_incl_coef_3, sun_long_coef_2,
-                  sun_long_coef_3, sun_long_coef_4, sun_perigee_coef_2, sun_perigee_coef_3,
-                  sun_perigee_coef_4, sun_node_coef_2, sun_node_coef_3);
-  const BodyTerms moon =
-      BodyTermsAt(moon_mean_anomaly_epoch, kLunarMeanMotion, kLunarEccentricity, t, moon_ecc_coef_2,
-                  moon_ecc_coef_3, moon_incl_coef_2, moon_incl_coef_3, moon_long_coef_2,
-                  moon_long_coef_3, moon_long_coef_4, moon_perigee_coef_2, moon_perigee_coef_3,
-                  moon_perigee_coef_4, moon_node_coef_2, moon_node_coef_3);
+  const long double p_e = sun_terms.ecc + moon_terms.ecc;
+  const long double p_i = sun_terms.incl + moon_terms.incl;
+  const long double p_l = sun_terms.lon + moon_terms.lon;
+  long double p_g = sun_terms.perigee + moon_terms.perigee;
+  long double p_h = sun_terms.node + moon_terms.node;
 
-  const long double p_e = sun.ecc + moon.ecc - periodic_ecc_epoch;
-  const long double p_i = sun.incl + moon.incl - periodic_incl_epoch;
-  const long double p_l = sun.lon + moon.lon - periodic_long_epoch;
-  long double p_g = sun.perigee + moon.perigee - periodic_perigee_epoch;
-  long double p_h = sun.node + moon.node - periodic_node_epoch;
+  long double& e = elements.eccentricity;
+  long double& i = elements.inclination;
+  long double& node = elements.ascending_node;
+  long double& perigee = elements.argument_of_perigee;
+  long double& mean_anomaly = elements.mean_anomaly;
 
   i = i + p_i;
   e = e + p_e;
   long double sin_i, cos_i;
   SineCosine(i, sin_i, cos_i);
   // i changes no more below.
-  if (trig != nullptr) *trig = InclinationTrig{true, sin_i, cos_i};
+  if (trig != nullptr) *trig = InclinationTrig{sin_i, cos_i};
 
   if (i >= kSmallInclination) {
     p_h = p_h / sin_i;
@@ -135,22 +103,6 @@ void LunarSolarPeriodics(
   }
   mean_anomaly = mean_anomaly + p_l;
   perigee = lon - mean_anomaly - cos_i * node;
-}
-
-void ApplyLunarSolarPeriodics(const SatelliteRecord& rec, char init_flag, char obsmode,
-                              long double& e, long double& i, long double& node,
-                              long double& perigee, long double& mean_anomaly,
-                              InclinationTrig* trig) {
-  LunarSolarPeriodics(
-      rec.moon_ecc_coef_3, rec.moon_ecc_coef_2, rec.periodic_ecc_epoch, rec.periodic_perigee_epoch,
-      rec.periodic_node_epoch, rec.periodic_incl_epoch, rec.periodic_long_epoch, rec.sun_ecc_coef_2,
-      rec.sun_ecc_coef_3, rec.sun_perigee_coef_2, rec.sun_perigee_coef_3, rec.sun_perigee_coef_4,
-      rec.sun_node_coef_2, rec.sun_node_coef_3, rec.sun_incl_coef_2, rec.sun_incl_coef_3,
-      rec.sun_long_coef_2, rec.sun_long_coef_3, rec.sun_long_coef_4, rec.time_since_epoch,
-      rec.moon_perigee_coef_2, rec.moon_perigee_coef_3, rec.moon_perigee_coef_4,
-      rec.moon_node_coef_2, rec.moon_node_coef_3, rec.moon_incl_coef_2, rec.moon_incl_coef_3,
-      rec.moon_long_coef_2, rec.moon_long_coef_3, rec.moon_long_coef_4, rec.moon_mean_anomaly_epoch,
-      rec.sun_mean_anomaly_epoch, init_flag, obsmode, e, i, node, perigee, mean_anomaly, trig);
 }
 
 }  // namespace sgp4ephem::detail

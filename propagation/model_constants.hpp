@@ -16,6 +16,13 @@ constexpr long double kSingularDivisor = 1.5e-12L;
 // Earth rotation rate, rad/min, advancing the Greenwich sidereal angle.
 constexpr long double kEarthRotationRate = 4.37526908801129966e-3L;
 
+// The Sun's and the Moon's orbits as the deep-space model sees them: mean
+// motions (rad/min) and eccentricities.
+constexpr long double kSolarMeanMotion = 1.19459e-5L;
+constexpr long double kLunarMeanMotion = 1.5835218e-4L;
+constexpr long double kSolarEccentricity = 0.01675L;
+constexpr long double kLunarEccentricity = 0.0549L;
+
 // Truncation toward zero into a 32-bit integer, as a wrapping conversion of
 // the 64-bit truncated value. Magnitudes beyond the 64-bit range (only from
 // absurd epochs) saturate first so the conversion stays defined.

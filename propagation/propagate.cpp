@@ -107,32 +107,33 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   rec.time_since_epoch = t;
   rec.error_code = kStepOk;
 
-  // Secular gravity and atmospheric drag.
-  const long double mean_anomaly_df = rec.mean_anomaly + rec.mean_anomaly_rate * t;
-  const long double perigee_df = rec.argument_of_perigee + rec.perigee_rate * t;
-  const long double node_df = rec.ascending_node + rec.node_rate * t;
+  // Secular gravity and atmospheric drag. (In deep space the step rewrites
+  // five of the coefficients below, through rec.)
+  const NearEarthCoefficients& ne = rec.near_earth;
+  const long double mean_anomaly_df = rec.mean_anomaly + ne.mean_anomaly_rate * t;
+  const long double perigee_df = rec.argument_of_perigee + ne.perigee_rate * t;
+  const long double node_df = rec.ascending_node + ne.node_rate * t;
+  const long double t2 = t * t;
   long double perigee = perigee_df;
   long double mean_anomaly = mean_anomaly_df;
-  const long double t2 = t * t;
-  long double node = node_df + rec.node_drag_coef * t2;
-  long double drag_a = 1.0L - rec.drag_c1 * t;
-  long double drag_e = rec.drag_term * rec.drag_c4 * t;
-  long double drag_l = rec.t2_coef * t2;
+  long double node = node_df + ne.node_drag_coef * t2;
+  long double drag_a = 1.0L - ne.drag_c1 * t;
+  long double drag_e = rec.drag_term * ne.drag_c4 * t;
+  long double drag_l = ne.t2_coef * t2;
 
   if (rec.simple_model != 1) {
-    const long double delta_perigee = rec.perigee_drag_coef * t;
+    const long double delta_perigee = ne.perigee_drag_coef * t;
     const long double delta_mean_anomaly =
-        rec.mean_anomaly_drag_coef *
-        (Power(1.0L + rec.eta_coef * Cosine(mean_anomaly_df), 3.0L) - rec.eta_cos_m0_cubed);
+        ne.mean_anomaly_drag_coef *
+        (Power(1.0L + ne.eta_coef * Cosine(mean_anomaly_df), 3.0L) - ne.eta_cos_m0_cubed);
     const long double delta = delta_perigee + delta_mean_anomaly;
     mean_anomaly = mean_anomaly_df + delta;
     perigee = perigee_df - delta;
     const long double t3 = t2 * t;
     const long double t4 = t3 * t;
-    drag_a = drag_a - rec.drag_d2 * t2 - rec.drag_d3 * t3 - rec.drag_d4 * t4;
-    drag_e =
-        drag_e + rec.drag_term * rec.drag_c5 * (Sine(mean_anomaly) - rec.sin_mean_anomaly_epoch);
-    drag_l = drag_l + rec.t3_coef * t3 + t4 * (rec.t4_coef + t * rec.t5_coef);
+    drag_a = drag_a - ne.drag_d2 * t2 - ne.drag_d3 * t3 - ne.drag_d4 * t4;
+    drag_e = drag_e + rec.drag_term * ne.drag_c5 * (Sine(mean_anomaly) - ne.sin_mean_anomaly_epoch);
+    drag_l = drag_l + ne.t3_coef * t3 + t4 * (ne.t4_coef + t * ne.t5_coef);
   }
 
   long double n = rec.mean_motion;
@@ -140,7 +141,7 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   long double incl = rec.inclination;
 
   if (rec.method == 'd') {
-    if (rec.resonance_kind != 0 && !(std::fabs(t) <= kMaxResonantMinutes)) {
+    if (rec.resonance.kind != 0 && !(std::fabs(t) <= kMaxResonantMinutes)) {
       // Beyond about 190 years the resonance integration would take
       // millions of steps per call, long after the model has lost meaning:
       // the mean elements are out of reach.
@@ -148,16 +149,18 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
       ClearState(position, velocity);
       return;
     }
-    long double mean_motion_rate = 0.0L;  // not used by the step
-    DeepSpaceSecular(rec.resonance_kind, rec.res_coef_2201, rec.res_coef_2211, rec.res_coef_3210,
-                     rec.res_coef_3222, rec.res_coef_4410, rec.res_coef_4422, rec.res_coef_5220,
-                     rec.res_coef_5232, rec.res_coef_5421, rec.res_coef_5433, rec.ds_ecc_rate,
-                     rec.sync_coef_1, rec.sync_coef_2, rec.sync_coef_3, rec.ds_incl_rate,
-                     rec.ds_mean_anomaly_rate, rec.ds_node_rate, rec.ds_perigee_rate,
-                     rec.argument_of_perigee, rec.perigee_rate, t, t, rec.sidereal_time_epoch,
-                     rec.res_freq_factor, rec.res_longitude_epoch, rec.mean_motion,
-                     rec.res_int_time, e, perigee, incl, rec.res_int_longitude, mean_anomaly,
-                     rec.res_int_mean_motion, node, mean_motion_rate, n, &rec.resonance_memo);
+    // The elements stay locals of the step, which the compiler keeps out of
+    // memory; as one struct around the call they cost no 80-bit load or
+    // store once the call is inlined (a struct held throughout the step
+    // costs one).
+    CurrentElements mean{e, incl, node, perigee, mean_anomaly};
+    DeepSpaceSecular(rec, ne.perigee_rate, rec.lunar_solar_rates, rec.resonance,
+                     rec.sidereal_time_epoch, t, rec.integrator, mean, n, &rec.resonance_memo);
+    e = mean.eccentricity;
+    incl = mean.inclination;
+    node = mean.ascending_node;
+    perigee = mean.argument_of_perigee;
+    mean_anomaly = mean.mean_anomaly;
   }
 
   if (!(n > 0.0L)) {
@@ -180,7 +183,7 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   // Without drag (B* zero, so C1 and every drag term zero) a is the same at
   // every step of an orbit without resonance, and a^1.5 is kept; with drag
   // a changes at every step, and keeping it would only cost.
-  n = ke / (rec.drag_c1 == 0.0L ? AxisPower(rec.step_memo, a) : Power(a, 1.5L));
+  n = ke / (ne.drag_c1 == 0.0L ? AxisPower(rec.step_memo, a) : Power(a, 1.5L));
   e = e - drag_e;
 
   if (e >= 1.0L || e < kMinEccentricityAllowed || a < kMinSemiMajorAxis) {
@@ -210,8 +213,14 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
 
   if (rec.method == 'd') {
     InclinationTrig trig;
-    ApplyLunarSolarPeriodics(rec, 'n', obsmode, e_p, incl_p, node_p, perigee_p, mean_anomaly_p,
-                             &trig);
+    CurrentElements perturbed{e_p, incl_p, node_p, perigee_p, mean_anomaly_p};
+    LunarSolarPeriodics(rec.sun_periodics, rec.moon_periodics, rec.time_since_epoch, obsmode,
+                        perturbed, &trig);
+    e_p = perturbed.eccentricity;
+    incl_p = perturbed.inclination;
+    node_p = perturbed.ascending_node;
+    perigee_p = perturbed.argument_of_perigee;
+    mean_anomaly_p = perturbed.mean_anomaly;
     const bool flipped = incl_p < 0.0L;
     if (flipped) {
       // A negative inclination is the same orbit seen from the other side.
@@ -227,18 +236,18 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
       return;
     }
 
-    if (trig.valid && !flipped) {
+    if (!flipped) {
       // The periodics took the sine and cosine of this very inclination.
       sin_incl_p = trig.sin_i;
       cos_incl_p = trig.cos_i;
     } else {
       SineCosine(incl_p, sin_incl_p, cos_incl_p);
     }
-    rec.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl_p;
+    rec.near_earth.long_period_ay_coef = -0.5L * j3_over_j2 * sin_incl_p;
     // At i = 180 degrees 1 + cos i vanishes: divide by a small constant.
     const long double divisor =
         std::fabs(1.0L + cos_incl_p) > kSingularDivisor ? 1.0L + cos_incl_p : kSingularDivisor;
-    rec.long_period_l_coef =
+    rec.near_earth.long_period_l_coef =
         -0.25L * j3_over_j2 * sin_incl_p * (3.0L + 5.0L * cos_incl_p) / divisor;
   }
 
@@ -247,8 +256,8 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
   SineCosine(perigee_p, sin_perigee_p, cos_perigee_p);
   const long double a_xn = e_p * cos_perigee_p;
   const long double q = 1.0L / (a * (1.0L - e_p * e_p));
-  const long double a_yn = e_p * sin_perigee_p + q * rec.long_period_ay_coef;
-  const long double lon = mean_anomaly_p + perigee_p + node_p + q * rec.long_period_l_coef * a_xn;
+  const long double a_yn = e_p * sin_perigee_p + q * ne.long_period_ay_coef;
+  const long double lon = mean_anomaly_p + perigee_p + node_p + q * ne.long_period_l_coef * a_xn;
 
   // Kepler's equation for E' = E + perigee.
   const long double psi = RealMod(lon - node_p, kTwoPi);
@@ -291,20 +300,20 @@ bool IsFiniteState(const Vector3& position, const Vector3& velocity) {
 
   if (rec.method == 'd') {
     const long double cos_sq = cos_incl_p * cos_incl_p;
-    rec.three_cos_sq_minus_one = 3.0L * cos_sq - 1.0L;
-    rec.one_minus_cos_sq = 1.0L - cos_sq;
-    rec.seven_cos_sq_minus_one = 7.0L * cos_sq - 1.0L;
+    rec.near_earth.three_cos_sq_minus_one = 3.0L * cos_sq - 1.0L;
+    rec.near_earth.one_minus_cos_sq = 1.0L - cos_sq;
+    rec.near_earth.seven_cos_sq_minus_one = 7.0L * cos_sq - 1.0L;
   }
 
   // Short-period periodics (J2).
-  const long double r_k = r * (1.0L - 1.5L * k2 * beta_l * rec.three_cos_sq_minus_one) +
-                          0.5L * k1 * rec.one_minus_cos_sq * cos_2u;
-  u = u - 0.25L * k2 * rec.seven_cos_sq_minus_one * sin_2u;
+  const long double r_k = r * (1.0L - 1.5L * k2 * beta_l * ne.three_cos_sq_minus_one) +
+                          0.5L * k1 * ne.one_minus_cos_sq * cos_2u;
+  u = u - 0.25L * k2 * ne.seven_cos_sq_minus_one * sin_2u;
   const long double node_k = node_p + 1.5L * k2 * cos_incl_p * sin_2u;
   const long double incl_k = incl_p + 1.5L * k2 * cos_incl_p * sin_incl_p * cos_2u;
-  const long double r_dot_k = r_dot - n * k1 * rec.one_minus_cos_sq * sin_2u / ke;
+  const long double r_dot_k = r_dot - n * k1 * ne.one_minus_cos_sq * sin_2u / ke;
   const long double r_f_dot_k =
-      r_f_dot + n * k1 * (rec.one_minus_cos_sq * cos_2u + 1.5L * rec.three_cos_sq_minus_one) / ke;
+      r_f_dot + n * k1 * (ne.one_minus_cos_sq * cos_2u + 1.5L * ne.three_cos_sq_minus_one) / ke;
 
   // Orientation vectors.
   long double sin_uk, cos_uk, sin_node_k, cos_node_k, sin_incl_k, cos_incl_k;

@@ -13,23 +13,21 @@ constexpr long double kJulianDate1950 = 2433281.5L;
 
 // InitPropagator
 // Given:    model; obsmode ('a' or another character, see InitCommon);
-//           epoch_since_1950, days; the mean elements drag_term (B*, per
-//           Earth radius), eccentricity, argument_of_perigee, inclination,
-//           mean_anomaly (rad), mean_motion (Kozai, rad/min),
-//           ascending_node (rad), normally the record's own fields.
+//           epoch_since_1950, days; rec with its element set as read: the
+//           mean elements drag_term (B*, per Earth radius), eccentricity,
+//           argument_of_perigee, inclination, mean_anomaly (rad),
+//           mean_motion (Kozai, rad/min) and ascending_node (rad).
 // Returned: rec fully initialised: every derived field of a previous element
-//           set cleared, drag and secular coefficients, the near-Earth or
-//           deep-space decision, init_flag 'n', time_since_epoch 0 and
-//           error_code from one propagation step to time 0.
+//           set cleared, mean_motion made the Brouwer mean motion, drag and
+//           secular coefficients, the near-Earth or deep-space decision,
+//           init_flag 'n', time_since_epoch 0 and error_code from one
+//           propagation step to time 0.
 // Notes:    elements that describe no ellipse (a mean motion that is not
 //           positive, |e| >= 1, a Kozai semi-major axis that is 0 or
-//           infinite in 80 bits) are stored with zero coefficients and not
+//           infinite in 80 bits) are kept with zero coefficients and not
 //           initialised; the step at the epoch reports them.
 void InitPropagator(GravityModel model, char obsmode, long double epoch_since_1950,
-                    long double& drag_term, long double& eccentricity,
-                    long double& argument_of_perigee, long double& inclination,
-                    long double& mean_anomaly, long double& mean_motion,
-                    long double& ascending_node, SatelliteRecord& rec);
+                    SatelliteRecord& rec);
 
 // Propagate
 // Given:    model; obsmode; rec, initialised; t, minutes since epoch

@@ -8,9 +8,6 @@ namespace sgp4ephem::detail {
 
 namespace {
 
-constexpr long double kSolarMeanMotion = 1.19459e-5L;    // rad/min
-constexpr long double kLunarMeanMotion = 1.5835218e-4L;  // rad/min
-
 // Mean-motion windows of the resonances, rad/min: one-day (periods of about
 // 1200 to 1800 minutes, bounds excluded) and half-day (about 680 to 761
 // minutes, bounds included, and only for eccentric orbits).
@@ -81,43 +78,33 @@ HalfDayEccentricityFunctions HalfDayEccentricityFunctionsFor(long double e, long
 
 }  // namespace
 
-void DeepSpaceResonanceInit(
-    GravityModel model, long double ds_cos_incl, long double ds_ecc_sq,
-    long double argument_of_perigee, const BodyCoefficients& moon, long double ds_sin_incl,
-    const BodyCoefficients& sun, long double time_since_epoch, long double ds_time_offset,
-    long double sidereal_time_epoch, long double mean_anomaly, long double mean_anomaly_rate,
-    long double mean_motion, long double ascending_node, long double node_rate,
-    long double perigee_node_rate, long double eccentricity, long double ecc_sq,
-    long double& ds_ecc, long double& ds_perigee, long double& ds_incl,
-    long double& ds_mean_anomaly, long double& ds_mean_motion, long double& ds_node,
-    std::int16_t& resonance_kind, long double& res_int_time, long double& res_coef_2201,
-    long double& res_coef_2211, long double& res_coef_3210, long double& res_coef_3222,
-    long double& res_coef_4410, long double& res_coef_4422, long double& res_coef_5220,
-    long double& res_coef_5232, long double& res_coef_5421, long double& res_coef_5433,
-    long double& ds_ecc_rate, long double& ds_incl_rate, long double& ds_mean_anomaly_rate,
-    long double& ds_mean_motion_rate, long double& ds_node_rate, long double& ds_perigee_rate,
-    long double& sync_coef_1, long double& sync_coef_2, long double& sync_coef_3,
-    long double& res_freq_factor, long double& res_longitude_epoch, long double& res_int_longitude,
-    long double& res_int_mean_motion) {
+void DeepSpaceResonanceInit(GravityModel model, const MeanElements& elements,
+                            const NearEarthCoefficients& near_earth,
+                            long double sidereal_time_epoch, const DeepSpaceWorking& work,
+                            LunarSolarRates& rates, ResonanceCoefficients& resonance,
+                            ResonanceIntegrator& integrator) {
   long double minutes_per_unit = 0.0L, mu = 0.0L, earth_radius = 0.0L, ke = 0.0L, j2 = 0.0L,
               j3 = 0.0L, j4 = 0.0L, j3_over_j2 = 0.0L;
   GetGravityConstants(model, minutes_per_unit, mu, earth_radius, ke, j2, j3, j4, j3_over_j2);
 
-  const long double n = ds_mean_motion;
-  const long double cos_i = ds_cos_incl;
-  const long double sin_i = ds_sin_incl;
-  const long double e_sq = ds_ecc_sq;
+  const long double n = work.ds_mean_motion;
+  const long double cos_i = work.ds_cos_incl;
+  const long double sin_i = work.ds_sin_incl;
+  const long double e_sq = work.ds_ecc_sq;
+  const BodyCoefficients& sun = work.sun;
+  const BodyCoefficients& moon = work.moon;
   const long double ns = kSolarMeanMotion;
   const long double nl = kLunarMeanMotion;
 
-  resonance_kind = 0;
-  if (n > kOneDayLow && n < kOneDayHigh) resonance_kind = 1;
-  if (n >= kHalfDayLow && n <= kHalfDayHigh && ds_ecc >= kHalfDayMinEccentricity) {
-    resonance_kind = 2;
+  resonance.kind = 0;
+  if (n > kOneDayLow && n < kOneDayHigh) resonance.kind = 1;
+  if (n >= kHalfDayLow && n <= kHalfDayHigh && work.ds_ecc >= kHalfDayMinEccentricity) {
+    resonance.kind = 2;
   }
 
   // Secular rates from the Sun.
-  const bool node_terms_singular = ds_incl < kNodeCutLow || ds_incl > kNodeCutHigh;
+  const long double incl = elements.inclination;
+  const bool node_terms_singular = incl < kNodeCutLow || incl > kNodeCutHigh;
   const long double ecc_rate_sun = sun.k1 * ns * sun.k5;
   const long double incl_rate_sun = sun.k2 * ns * (sun.w11 + sun.w13);
   const long double mean_anomaly_rate_sun = -ns * sun.k3 * (sun.w1 + sun.w3 - 14.0L - 6.0L * e_sq);
@@ -130,40 +117,37 @@ void DeepSpaceResonanceInit(
   const long double apsis_rate_sun = perigee_rate_sun - cos_i * node_rate_sun;
 
   // Add the Moon.
-  ds_ecc_rate = ecc_rate_sun + moon.k1 * nl * moon.k5;
-  ds_incl_rate = incl_rate_sun + moon.k2 * nl * (moon.w11 + moon.w13);
-  ds_mean_anomaly_rate =
+  rates.eccentricity = ecc_rate_sun + moon.k1 * nl * moon.k5;
+  rates.inclination = incl_rate_sun + moon.k2 * nl * (moon.w11 + moon.w13);
+  rates.mean_anomaly =
       mean_anomaly_rate_sun - nl * moon.k3 * (moon.w1 + moon.w3 - 14.0L - 6.0L * e_sq);
   const long double perigee_rate_moon = moon.k4 * nl * (moon.w31 + moon.w33 - 6.0L);
   long double node_rate_moon = -nl * moon.k2 * (moon.w21 + moon.w23);
   if (node_terms_singular) node_rate_moon = 0.0L;
-  ds_perigee_rate = apsis_rate_sun + perigee_rate_moon;
-  ds_node_rate = node_rate_sun;
+  rates.argument_of_perigee = apsis_rate_sun + perigee_rate_moon;
+  rates.ascending_node = node_rate_sun;
   if (sin_i != 0.0L) {
-    ds_perigee_rate = ds_perigee_rate - cos_i / sin_i * node_rate_moon;
-    ds_node_rate = ds_node_rate + node_rate_moon / sin_i;
+    rates.argument_of_perigee = rates.argument_of_perigee - cos_i / sin_i * node_rate_moon;
+    rates.ascending_node = rates.ascending_node + node_rate_moon / sin_i;
   }
 
-  ds_mean_motion_rate = 0.0L;
-  const long double theta =
-      RealMod(sidereal_time_epoch + ds_time_offset * kEarthRotationRate, kTwoPi);
+  if (resonance.kind == 0) return;
 
-  const long double t = time_since_epoch;
-  ds_ecc = ds_ecc + ds_ecc_rate * t;
-  ds_incl = ds_incl + ds_incl_rate * t;
-  ds_perigee = ds_perigee + ds_perigee_rate * t;
-  ds_node = ds_node + ds_node_rate * t;
-  ds_mean_anomaly = ds_mean_anomaly + ds_mean_anomaly_rate * t;
-
-  if (resonance_kind == 0) return;
+  // Greenwich sidereal angle at the epoch, reduced to one turn.
+  const long double theta = RealMod(sidereal_time_epoch, kTwoPi);
+  const long double mean_motion = elements.mean_motion;
+  const long double mean_anomaly = elements.mean_anomaly;
+  const long double ascending_node = elements.ascending_node;
+  const long double mean_anomaly_rate = near_earth.mean_anomaly_rate;
+  const long double node_rate = near_earth.node_rate;
 
   // Inverse semi-major axis in Earth radii^-1, (n/ke)^(2/3).
   const long double aonv = Power(n / ke, kTwoThirds);
 
-  if (resonance_kind == 2) {
+  if (resonance.kind == 2) {
     const long double cos_sq = cos_i * cos_i;
-    const long double e = eccentricity;
-    const long double e2 = ecc_sq;
+    const long double e = elements.eccentricity;
+    const long double e2 = e_sq;
     const long double e3 = e * e2;
     const HalfDayEccentricityFunctions g = HalfDayEccentricityFunctionsFor(e, e2, e3);
 
@@ -190,28 +174,29 @@ void DeepSpaceResonanceInit(
 
     long double t1 = (3.0L * (n * n)) * (aonv * aonv);
     long double temp = t1 * kR22;
-    res_coef_2201 = temp * f220 * g.g201;
-    res_coef_2211 = temp * f221 * g.g211;
+    resonance.d2201 = temp * f220 * g.g201;
+    resonance.d2211 = temp * f221 * g.g211;
     t1 = t1 * aonv;
     temp = t1 * kR32;
-    res_coef_3210 = temp * f321 * g.g310;
-    res_coef_3222 = temp * f322 * g.g322;
+    resonance.d3210 = temp * f321 * g.g310;
+    resonance.d3222 = temp * f322 * g.g322;
     t1 = t1 * aonv;
     temp = 2.0L * t1 * kR44;
-    res_coef_4410 = temp * f441 * g.g410;
-    res_coef_4422 = temp * f442 * g.g422;
+    resonance.d4410 = temp * f441 * g.g410;
+    resonance.d4422 = temp * f442 * g.g422;
     t1 = t1 * aonv;
     temp = t1 * kR52;
-    res_coef_5220 = temp * f522 * g.g520;
-    res_coef_5232 = temp * f523 * g.g532;
+    resonance.d5220 = temp * f522 * g.g520;
+    resonance.d5232 = temp * f523 * g.g532;
     temp = 2.0L * t1 * kR54;
-    res_coef_5421 = temp * f542 * g.g521;
-    res_coef_5433 = temp * f543 * g.g533;
+    resonance.d5421 = temp * f542 * g.g521;
+    resonance.d5433 = temp * f543 * g.g533;
 
-    res_longitude_epoch =
+    resonance.longitude_epoch =
         RealMod(mean_anomaly + ascending_node + ascending_node - theta - theta, kTwoPi);
-    res_freq_factor = mean_anomaly_rate + ds_mean_anomaly_rate +
-                      2.0L * (node_rate + ds_node_rate - kEarthRotationRate) - mean_motion;
+    resonance.freq_factor = mean_anomaly_rate + rates.mean_anomaly +
+                            2.0L * (node_rate + rates.ascending_node - kEarthRotationRate) -
+                            mean_motion;
   } else {
     const long double g200 = 1.0L + e_sq * (-2.5L + 0.8125L * e_sq);
     const long double g310 = 1.0L + 2.0L * e_sq;
@@ -221,19 +206,20 @@ void DeepSpaceResonanceInit(
     const long double f311 = 0.9375L * sin_i * sin_i * (1.0L + 3.0L * cos_i) - 0.75L * one_plus_cos;
     const long double f330 = 1.875L * one_plus_cos * one_plus_cos * one_plus_cos;
     const long double d = 3.0L * n * n * aonv * aonv;
-    sync_coef_2 = 2.0L * d * f220 * g200 * kQ22;
-    sync_coef_3 = 3.0L * d * f330 * g300 * kQ33 * aonv;
-    sync_coef_1 = d * f311 * g310 * kQ31 * aonv;
-    res_longitude_epoch =
-        RealMod(mean_anomaly + ascending_node + argument_of_perigee - theta, kTwoPi);
-    res_freq_factor = mean_anomaly_rate + perigee_node_rate - kEarthRotationRate +
-                      ds_mean_anomaly_rate + ds_perigee_rate + ds_node_rate - mean_motion;
+    resonance.sync_2 = 2.0L * d * f220 * g200 * kQ22;
+    resonance.sync_3 = 3.0L * d * f330 * g300 * kQ33 * aonv;
+    resonance.sync_1 = d * f311 * g310 * kQ31 * aonv;
+    resonance.longitude_epoch =
+        RealMod(mean_anomaly + ascending_node + elements.argument_of_perigee - theta, kTwoPi);
+    const long double perigee_node_rate = near_earth.perigee_rate + near_earth.node_rate;
+    resonance.freq_factor = mean_anomaly_rate + perigee_node_rate - kEarthRotationRate +
+                            rates.mean_anomaly + rates.argument_of_perigee + rates.ascending_node -
+                            mean_motion;
   }
 
-  res_int_longitude = res_longitude_epoch;
-  res_int_mean_motion = mean_motion;
-  res_int_time = 0.0L;
-  ds_mean_motion = mean_motion + ds_mean_motion_rate;
+  integrator.longitude = resonance.longitude_epoch;
+  integrator.mean_motion = mean_motion;
+  integrator.time = 0.0L;
 }
 
 }  // namespace sgp4ephem::detail

@@ -25,20 +25,28 @@ long double RelativeError(long double got, long double want) {
   return std::fabs((got - want) / want);
 }
 
+// Mean elements with the given eccentricity, inclination (rad) and Kozai
+// mean motion (rev/day); the rest zero.
+MeanElements ElementsWith(long double eccentricity, long double inclination,
+                          long double revs_per_day) {
+  MeanElements elements;
+  elements.eccentricity = eccentricity;
+  elements.inclination = inclination;
+  elements.mean_motion = revs_per_day / kRevPerDay;
+  return elements;
+}
+
 TEST(InitCommon, UnKozaiOfA155RevPerDayOrbit) {
-  long double n = 15.5L / kRevPerDay;
-  char method = 'x';
-  long double c41 = 0.0L, gst = 0.0L;
+  MeanElements elements = ElementsWith(0.0007L, 51.6L * kDegToRad, 15.5L);
   CommonInitValues common;
-  InitCommon(GravityModel::Wgs72, 'i', 0.0007L, 7306.0L, 51.6L * kDegToRad, n, method, c41, gst,
-             common);
+  InitCommon(GravityModel::Wgs72, 'i', 7306.0L, elements, common);
   // Values to 10 significant digits.
-  EXPECT_LT(RelativeError(n, 0.06762388943L), 5e-10L);
+  EXPECT_LT(RelativeError(elements.mean_motion, 0.06762388943L), 5e-10L);
   EXPECT_LT(RelativeError(common.brouwer_semi_major_axis, 1.065417316L), 5e-10L);
   EXPECT_LT(RelativeError(common.perigee_radius, 1.064671524L), 5e-10L);
-  EXPECT_EQ(method, 'n');
   const long double cos_i = std::cos(51.6L * kDegToRad);
-  EXPECT_NEAR(static_cast<double>(c41), static_cast<double>(3 * cos_i * cos_i - 1), 1e-15);
+  EXPECT_NEAR(static_cast<double>(common.three_cos_sq_minus_one),
+              static_cast<double>(3 * cos_i * cos_i - 1), 1e-15);
   EXPECT_EQ(common.inv_semi_major_axis, 1.0L / common.brouwer_semi_major_axis);
 }
 
@@ -48,13 +56,10 @@ TEST(SiderealTime, J2000IsTheConstantTermInRadians) {
 
 // Sidereal time at epoch through InitCommon in either operation mode.
 long double SiderealAtEpoch(long double epoch_since_1950, char obsmode) {
-  long double n = 15.5L / kRevPerDay;
-  char method;
-  long double c41, gst;
+  MeanElements elements = ElementsWith(0.001L, 0.9L, 15.5L);
   CommonInitValues common;
-  InitCommon(GravityModel::Wgs72, obsmode, 0.001L, epoch_since_1950, 0.9L, n, method, c41, gst,
-             common);
-  return gst;
+  InitCommon(GravityModel::Wgs72, obsmode, epoch_since_1950, elements, common);
+  return common.sidereal_time_epoch;
 }
 
 TEST(SiderealTime, Epoch1970InBothModes) {
@@ -97,6 +102,56 @@ TEST(SiderealTime, StaysInRangeForEarlyAndLateEpochs) {
   }
 }
 
+// The reals of each deep-space part of a record, to compare them as a whole.
+std::vector<long double> PeriodicReals(const BodyPeriodics& p) {
+  return {p.ecc_2,
+          p.ecc_3,
+          p.incl_2,
+          p.incl_3,
+          p.long_2,
+          p.long_3,
+          p.long_4,
+          p.perigee_2,
+          p.perigee_3,
+          p.perigee_4,
+          p.node_2,
+          p.node_3,
+          p.mean_anomaly_epoch};
+}
+
+std::vector<long double> DeepSpaceReals(const SatelliteRecord& r) {
+  std::vector<long double> reals = PeriodicReals(r.sun_periodics);
+  const std::vector<long double> moon = PeriodicReals(r.moon_periodics);
+  reals.insert(reals.end(), moon.begin(), moon.end());
+  const LunarSolarRates& rates = r.lunar_solar_rates;
+  const ResonanceCoefficients& res = r.resonance;
+  const ResonanceIntegrator& integ = r.integrator;
+  reals.insert(reals.end(), {rates.eccentricity,
+                             rates.inclination,
+                             rates.mean_anomaly,
+                             rates.ascending_node,
+                             rates.argument_of_perigee,
+                             res.d2201,
+                             res.d2211,
+                             res.d3210,
+                             res.d3222,
+                             res.d4410,
+                             res.d4422,
+                             res.d5220,
+                             res.d5232,
+                             res.d5421,
+                             res.d5433,
+                             res.sync_1,
+                             res.sync_2,
+                             res.sync_3,
+                             res.freq_factor,
+                             res.longitude_epoch,
+                             integ.time,
+                             integ.longitude,
+                             integ.mean_motion});
+  return reals;
+}
+
 TEST(InitPropagator, RecordInvariantsForEachOrbitClass) {
   struct Case {
     ElementSet set;
@@ -114,37 +169,38 @@ TEST(InitPropagator, RecordInvariantsForEachOrbitClass) {
     const SatelliteRecord rec = RecordFor(c.set);
     EXPECT_EQ(rec.method, c.method);
     EXPECT_EQ(rec.simple_model, c.simple_model);
-    EXPECT_EQ(rec.resonance_kind, c.resonance_kind);
+    EXPECT_EQ(rec.resonance.kind, c.resonance_kind);
     EXPECT_EQ(rec.init_flag, 'n');
     EXPECT_EQ(rec.time_since_epoch, 0.0L);
     EXPECT_EQ(rec.error_code, 0);
     // The period decides deep space.
     EXPECT_EQ(kTwoPi / rec.mean_motion >= 225.0L, rec.method == 'd');
+    const NearEarthCoefficients& ne = rec.near_earth;
     if (rec.simple_model == 1) {
       for (const long double v :
-           {rec.drag_d2, rec.drag_d3, rec.drag_d4, rec.t3_coef, rec.t4_coef, rec.t5_coef}) {
+           {ne.drag_d2, ne.drag_d3, ne.drag_d4, ne.t3_coef, ne.t4_coef, ne.t5_coef}) {
         EXPECT_EQ(v, 0.0L);
       }
     } else {
-      EXPECT_NE(rec.drag_d2, 0.0L);
-      EXPECT_NE(rec.t5_coef, 0.0L);
-    }
-    for (const long double v :
-         {rec.periodic_ecc_epoch, rec.periodic_perigee_epoch, rec.periodic_node_epoch,
-          rec.periodic_incl_epoch, rec.periodic_long_epoch}) {
-      EXPECT_EQ(v, 0.0L);
+      EXPECT_NE(ne.drag_d2, 0.0L);
+      EXPECT_NE(ne.t5_coef, 0.0L);
     }
     EXPECT_GE(rec.sidereal_time_epoch, 0.0L);
     EXPECT_LE(rec.sidereal_time_epoch, kTwoPi);
     if (rec.method == 'n') {
-      EXPECT_EQ(rec.sun_long_coef_2, 0.0L);
-      EXPECT_EQ(rec.moon_mean_anomaly_epoch, 0.0L);
-      EXPECT_EQ(rec.ds_node_rate, 0.0L);
+      for (const long double v : DeepSpaceReals(rec)) EXPECT_EQ(v, 0.0L);
+    } else {
+      EXPECT_NE(rec.sun_periodics.long_2, 0.0L);
+      EXPECT_NE(rec.moon_periodics.mean_anomaly_epoch, 0.0L);
+      EXPECT_NE(rec.lunar_solar_rates.ascending_node, 0.0L);
     }
-    if (rec.resonance_kind == 0) {
-      EXPECT_EQ(rec.res_freq_factor, 0.0L);
-      EXPECT_EQ(rec.sync_coef_1, 0.0L);
-      EXPECT_EQ(rec.res_coef_2201, 0.0L);
+    if (rec.resonance.kind == 0) {
+      EXPECT_EQ(rec.resonance.freq_factor, 0.0L);
+      EXPECT_EQ(rec.resonance.sync_1, 0.0L);
+      EXPECT_EQ(rec.resonance.d2201, 0.0L);
+    } else {
+      EXPECT_NE(rec.resonance.freq_factor, 0.0L);
+      EXPECT_EQ(rec.integrator.longitude, rec.resonance.longitude_epoch);
     }
   }
 }
@@ -160,96 +216,47 @@ TEST(InitPropagator, MeanMotionBecomesBrouwerWhileReaderAxisStays) {
   EXPECT_LT(RelativeError(rec.semi_major_axis, std::pow(kozai * mpu, -2.0L / 3.0L)), 1e-15L);
 }
 
-// Every real field of a record, to compare two records field by field.
+// Every real of a record that initialisation derives, to compare two
+// records as a whole.
 std::vector<long double> AllReals(const SatelliteRecord& r) {
-  return {r.long_period_ay_coef,
-          r.three_cos_sq_minus_one,
-          r.drag_c1,
-          r.drag_c4,
-          r.drag_c5,
-          r.drag_d2,
-          r.drag_d3,
-          r.drag_d4,
-          r.eta_cos_m0_cubed,
-          r.eta_coef,
-          r.perigee_rate,
-          r.perigee_drag_coef,
-          r.sin_mean_anomaly_epoch,
-          r.time_since_epoch,
-          r.t2_coef,
-          r.t3_coef,
-          r.t4_coef,
-          r.t5_coef,
-          r.one_minus_cos_sq,
-          r.seven_cos_sq_minus_one,
-          r.mean_anomaly_rate,
-          r.node_rate,
-          r.long_period_l_coef,
-          r.mean_anomaly_drag_coef,
-          r.node_drag_coef,
-          r.res_coef_2201,
-          r.res_coef_2211,
-          r.res_coef_3210,
-          r.res_coef_3222,
-          r.res_coef_4410,
-          r.res_coef_4422,
-          r.res_coef_5220,
-          r.res_coef_5232,
-          r.res_coef_5421,
-          r.res_coef_5433,
-          r.ds_ecc_rate,
-          r.sync_coef_1,
-          r.sync_coef_2,
-          r.sync_coef_3,
-          r.ds_incl_rate,
-          r.ds_mean_anomaly_rate,
-          r.ds_node_rate,
-          r.ds_perigee_rate,
-          r.moon_ecc_coef_3,
-          r.moon_ecc_coef_2,
-          r.periodic_ecc_epoch,
-          r.periodic_perigee_epoch,
-          r.periodic_node_epoch,
-          r.periodic_incl_epoch,
-          r.periodic_long_epoch,
-          r.sun_ecc_coef_2,
-          r.sun_ecc_coef_3,
-          r.sun_perigee_coef_2,
-          r.sun_perigee_coef_3,
-          r.sun_perigee_coef_4,
-          r.sun_node_coef_2,
-          r.sun_node_coef_3,
-          r.sun_incl_coef_2,
-          r.sun_incl_coef_3,
-          r.sun_long_coef_2,
-          r.sun_long_coef_3,
-          r.sun_long_coef_4,
-          r.sidereal_time_epoch,
-          r.res_freq_factor,
-          r.moon_perigee_coef_2,
-          r.moon_perigee_coef_3,
-          r.moon_perigee_coef_4,
-          r.moon_node_coef_2,
-          r.moon_node_coef_3,
-          r.moon_incl_coef_2,
-          r.moon_incl_coef_3,
-          r.moon_long_coef_2,
-          r.moon_long_coef_3,
-          r.moon_long_coef_4,
-          r.res_longitude_epoch,
-          r.moon_mean_anomaly_epoch,
-          r.sun_mean_anomaly_epoch,
-          r.res_int_time,
-          r.res_int_longitude,
-          r.res_int_mean_motion,
-          r.mean_motion};
+  const NearEarthCoefficients& n = r.near_earth;
+  std::vector<long double> reals = {n.long_period_ay_coef,
+                                    n.three_cos_sq_minus_one,
+                                    n.drag_c1,
+                                    n.drag_c4,
+                                    n.drag_c5,
+                                    n.drag_d2,
+                                    n.drag_d3,
+                                    n.drag_d4,
+                                    n.eta_cos_m0_cubed,
+                                    n.eta_coef,
+                                    n.perigee_rate,
+                                    n.perigee_drag_coef,
+                                    n.sin_mean_anomaly_epoch,
+                                    n.t2_coef,
+                                    n.t3_coef,
+                                    n.t4_coef,
+                                    n.t5_coef,
+                                    n.one_minus_cos_sq,
+                                    n.seven_cos_sq_minus_one,
+                                    n.mean_anomaly_rate,
+                                    n.node_rate,
+                                    n.long_period_l_coef,
+                                    n.mean_anomaly_drag_coef,
+                                    n.node_drag_coef,
+                                    r.time_since_epoch,
+                                    r.sidereal_time_epoch,
+                                    r.mean_motion};
+  const std::vector<long double> deep = DeepSpaceReals(r);
+  reals.insert(reals.end(), deep.begin(), deep.end());
+  return reals;
 }
 
 TEST(InitPropagator, NearEarthSetAfterResonantSetLeavesNothingBehind) {
   SatelliteRecord reused = RecordFor(testing::kMolniya);
   Vector3 p, v;
   Propagate(GravityModel::Wgs72, 'i', reused, 5000.0L, p, v);  // moves the integrator
-  ASSERT_NE(reused.res_int_time, 0.0L);
+  ASSERT_NE(reused.integrator.time, 0.0L);
   const SatelliteRecord fresh = RecordFor(testing::kPolarLeo);
   // Re-initialise the used record with the near-Earth set's elements.
   reused.drag_term = fresh.drag_term;
@@ -259,13 +266,11 @@ TEST(InitPropagator, NearEarthSetAfterResonantSetLeavesNothingBehind) {
   reused.mean_anomaly = fresh.mean_anomaly;
   reused.ascending_node = fresh.ascending_node;
   reused.mean_motion = 13.76510242L / kRevPerDay;
-  InitPropagator(GravityModel::Wgs72, 'i', fresh.epoch_julian_date - kJulianDate1950,
-                 reused.drag_term, reused.eccentricity, reused.argument_of_perigee,
-                 reused.inclination, reused.mean_anomaly, reused.mean_motion, reused.ascending_node,
-                 reused);
+  InitPropagator(GravityModel::Wgs72, 'i', fresh.epoch_julian_date - kJulianDate1950, reused);
   EXPECT_EQ(reused.method, 'n');
-  EXPECT_EQ(reused.resonance_kind, 0);
+  EXPECT_EQ(reused.resonance.kind, 0);
   EXPECT_EQ(AllReals(reused), AllReals(fresh));
+  EXPECT_TRUE(reused.resonance_memo.forward.empty());
 }
 
 TEST(DeepSpaceResonanceInit, WindowBounds) {
@@ -281,33 +286,40 @@ TEST(DeepSpaceResonanceInit, WindowBounds) {
       {0.00924L, 0.5L, 2},       {0.00925L, 0.5L, 0},
       {0.0089L, 0.49L, 0},  // a twelve-hour orbit needs e >= 0.5
   };
-  const BodyCoefficients zero;
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.mean_motion));
-    long double ds_ecc = c.eccentricity, ds_perigee = 0, ds_incl = 0.5L, ds_ma = 0,
-                ds_n = c.mean_motion, ds_node = 0;
-    std::int16_t kind = -1;
-    long double res[10] = {};
-    long double rates[6] = {};
-    long double sync[3] = {};
-    long double freq = 0, lon = 0, int_time = 0, int_lon = 0, int_n = 0;
-    DeepSpaceResonanceInit(
-        GravityModel::Wgs72, std::cos(0.5L), c.eccentricity * c.eccentricity, 1.0L, zero,
-        std::sin(0.5L), zero, 0.0L, 0.0L, 1.0L, 2.0L, c.mean_motion, c.mean_motion, 3.0L, 0.0L,
-        0.0L, c.eccentricity, c.eccentricity * c.eccentricity, ds_ecc, ds_perigee, ds_incl, ds_ma,
-        ds_n, ds_node, kind, int_time, res[0], res[1], res[2], res[3], res[4], res[5], res[6],
-        res[7], res[8], res[9], rates[0], rates[1], rates[2], rates[3], rates[4], rates[5], sync[0],
-        sync[1], sync[2], freq, lon, int_lon, int_n);
-    EXPECT_EQ(kind, c.kind);
+    MeanElements elements;
+    elements.eccentricity = c.eccentricity;
+    elements.argument_of_perigee = 1.0L;
+    elements.inclination = 0.5L;
+    elements.mean_anomaly = 2.0L;
+    elements.mean_motion = c.mean_motion;
+    elements.ascending_node = 3.0L;
+    NearEarthCoefficients near_earth;
+    near_earth.mean_anomaly_rate = c.mean_motion;
+    // What DeepSpaceCommon leaves for these elements, with no third body.
+    DeepSpaceWorking work;
+    work.ds_cos_incl = std::cos(0.5L);
+    work.ds_sin_incl = std::sin(0.5L);
+    work.ds_ecc = c.eccentricity;
+    work.ds_ecc_sq = c.eccentricity * c.eccentricity;
+    work.ds_mean_motion = c.mean_motion;
+    LunarSolarRates rates;
+    ResonanceCoefficients res;
+    res.kind = -1;
+    ResonanceIntegrator integ;
+    DeepSpaceResonanceInit(GravityModel::Wgs72, elements, near_earth, 1.0L, work, rates, res,
+                           integ);
+    EXPECT_EQ(res.kind, c.kind);
     if (c.kind == 0) {
-      EXPECT_EQ(freq, 0.0L);
-      EXPECT_EQ(lon, 0.0L);
-      EXPECT_EQ(int_n, 0.0L);
+      EXPECT_EQ(res.freq_factor, 0.0L);
+      EXPECT_EQ(res.longitude_epoch, 0.0L);
+      EXPECT_EQ(integ.mean_motion, 0.0L);
     } else {
-      EXPECT_EQ(int_n, c.mean_motion);  // the integrator starts at the epoch
-      EXPECT_EQ(int_lon, lon);
-      EXPECT_EQ(int_time, 0.0L);
-      EXPECT_NE(freq, 0.0L);
+      EXPECT_EQ(integ.mean_motion, c.mean_motion);  // the integrator starts at the epoch
+      EXPECT_EQ(integ.longitude, res.longitude_epoch);
+      EXPECT_EQ(integ.time, 0.0L);
+      EXPECT_NE(res.freq_factor, 0.0L);
     }
   }
 }
@@ -315,14 +327,21 @@ TEST(DeepSpaceResonanceInit, WindowBounds) {
 // The integrator's place after a sequence of calls on a one-day resonant
 // orbit with simple coefficients.
 long double IntegratorTimeAfter(std::initializer_list<long double> times) {
-  long double int_time = 0.0L, int_lon = 0.0L, int_n = 0.0L;
+  MeanElements epoch;
+  epoch.mean_motion = 0.004L;
+  const LunarSolarRates no_drift;
+  ResonanceCoefficients res;
+  res.kind = 1;
+  res.sync_1 = res.sync_2 = res.sync_3 = 1e-8L;
+  res.freq_factor = 1e-6L;
+  res.longitude_epoch = 0.5L;
+  ResonanceIntegrator integ;
   for (const long double t : times) {
-    long double e = 0.001L, w = 0.0L, i = 0.1L, m = 0.0L, node = 0.0L, ndot = 0.0L, n = 0.004L;
-    DeepSpaceSecular(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0L, 1e-8L, 1e-8L, 1e-8L, 0.0L, 0.0L, 0.0L,
-                     0.0L, 0.0L, 0.0L, t, t, 1.0L, 1e-6L, 0.5L, 0.004L, int_time, e, w, i, int_lon,
-                     m, int_n, node, ndot, n);
+    CurrentElements elements{0.001L, 0.1L, 0.0L, 0.0L, 0.0L};
+    long double n = 0.004L;
+    DeepSpaceSecular(epoch, 0.0L, no_drift, res, 1.0L, t, integ, elements, n);
   }
-  return int_time;
+  return integ.time;
 }
 
 TEST(DeepSpaceSecular, IntegratorRestartAndContinuation) {
@@ -337,33 +356,19 @@ TEST(DeepSpaceSecular, IntegratorRestartAndContinuation) {
 // DeepSpaceSecular on a real resonant record, with or without the memo of
 // integrator states; everything it returns, for one call at time t.
 struct SecularResult {
-  long double e, w, i, m, node, ndot, n, int_time, int_lon, int_n;
+  long double e, w, i, m, node, n, int_time, int_lon, int_n;
   bool operator==(const SecularResult&) const = default;
 };
 
 SecularResult SecularAt(SatelliteRecord& r, long double t, ResonanceMemo* memo) {
-  SecularResult x{r.eccentricity,
-                  r.argument_of_perigee,
-                  r.inclination,
-                  r.mean_anomaly,
-                  r.ascending_node,
-                  0.0L,
-                  r.mean_motion,
-                  0,
-                  0,
-                  0};
-  DeepSpaceSecular(r.resonance_kind, r.res_coef_2201, r.res_coef_2211, r.res_coef_3210,
-                   r.res_coef_3222, r.res_coef_4410, r.res_coef_4422, r.res_coef_5220,
-                   r.res_coef_5232, r.res_coef_5421, r.res_coef_5433, r.ds_ecc_rate, r.sync_coef_1,
-                   r.sync_coef_2, r.sync_coef_3, r.ds_incl_rate, r.ds_mean_anomaly_rate,
-                   r.ds_node_rate, r.ds_perigee_rate, r.argument_of_perigee, r.perigee_rate, t, t,
-                   r.sidereal_time_epoch, r.res_freq_factor, r.res_longitude_epoch, r.mean_motion,
-                   r.res_int_time, x.e, x.w, x.i, r.res_int_longitude, x.m, r.res_int_mean_motion,
-                   x.node, x.ndot, x.n, memo);
-  x.int_time = r.res_int_time;
-  x.int_lon = r.res_int_longitude;
-  x.int_n = r.res_int_mean_motion;
-  return x;
+  CurrentElements x{r.eccentricity, r.inclination, r.ascending_node, r.argument_of_perigee,
+                    r.mean_anomaly};
+  long double n = r.mean_motion;
+  DeepSpaceSecular(r, r.near_earth.perigee_rate, r.lunar_solar_rates, r.resonance,
+                   r.sidereal_time_epoch, t, r.integrator, x, n, memo);
+  return {x.eccentricity,    x.argument_of_perigee,  x.inclination,
+          x.mean_anomaly,    x.ascending_node,       n,
+          r.integrator.time, r.integrator.longitude, r.integrator.mean_motion};
 }
 
 TEST(DeepSpaceSecular, StoredStatesGiveExactlyWhatIntegratingAgainGives) {
@@ -403,21 +408,25 @@ TEST(Propagate, ResonantOrbitBeyondTheIntegrationLimitFails) {
 }
 
 TEST(DeepSpaceSecular, NoResonanceOnlyDrifts) {
-  long double int_time = 5.0L, int_lon = 6.0L, int_n = 7.0L;
-  long double e = 0.1L, w = 1.0L, i = 0.5L, m = 2.0L, node = 3.0L, ndot = 9.0L, n = 0.01L;
-  DeepSpaceSecular(0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1e-9L, 1, 1, 1, 2e-9L, 3e-9L, 4e-9L, 5e-9L,
-                   1.0L, 0.0L, 100.0L, 100.0L, 1.0L, 1.0L, 1.0L, 0.01L, int_time, e, w, i, int_lon,
-                   m, int_n, node, ndot, n);
-  EXPECT_EQ(e, 0.1L + 1e-9L * 100.0L);
-  EXPECT_EQ(i, 0.5L + 2e-9L * 100.0L);
-  EXPECT_EQ(m, 2.0L + 3e-9L * 100.0L);
-  EXPECT_EQ(node, 3.0L + 4e-9L * 100.0L);
-  EXPECT_EQ(w, 1.0L + 5e-9L * 100.0L);
+  MeanElements epoch;
+  epoch.argument_of_perigee = 1.0L;
+  epoch.mean_motion = 0.01L;
+  const LunarSolarRates rates{1e-9L, 2e-9L, 3e-9L, 4e-9L, 5e-9L};
+  // Resonance coefficients that would move everything, were the kind not 0.
+  ResonanceCoefficients res{0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1.0L, 1.0L};
+  ResonanceIntegrator integ{5.0L, 6.0L, 7.0L};
+  CurrentElements x{0.1L, 0.5L, 3.0L, 1.0L, 2.0L};
+  long double n = 0.01L;
+  DeepSpaceSecular(epoch, 0.0L, rates, res, 1.0L, 100.0L, integ, x, n);
+  EXPECT_EQ(x.eccentricity, 0.1L + 1e-9L * 100.0L);
+  EXPECT_EQ(x.inclination, 0.5L + 2e-9L * 100.0L);
+  EXPECT_EQ(x.mean_anomaly, 2.0L + 3e-9L * 100.0L);
+  EXPECT_EQ(x.ascending_node, 3.0L + 4e-9L * 100.0L);
+  EXPECT_EQ(x.argument_of_perigee, 1.0L + 5e-9L * 100.0L);
   EXPECT_EQ(n, 0.01L);
-  EXPECT_EQ(ndot, 0.0L);
-  EXPECT_EQ(int_time, 5.0L);
-  EXPECT_EQ(int_lon, 6.0L);
-  EXPECT_EQ(int_n, 7.0L);
+  EXPECT_EQ(integ.time, 5.0L);
+  EXPECT_EQ(integ.longitude, 6.0L);
+  EXPECT_EQ(integ.mean_motion, 7.0L);
 }
 
 // The resonance integrator's stored states and the step's memos (axis
@@ -462,7 +471,7 @@ TEST(Propagate, InclinationTurnedOverBeforeItsSineIsUsed) {
   for (const long double t : {0.0L, 360.0L, 720.0L}) {
     Vector3 p, v;
     Propagate(GravityModel::Wgs72, 'i', rec, t, p, v);
-    EXPECT_GT(rec.long_period_ay_coef, 0.0L) << t;
+    EXPECT_GT(rec.near_earth.long_period_ay_coef, 0.0L) << t;
   }
 }
 
@@ -554,16 +563,23 @@ TEST(Propagate, ErrorCodesAndWhatTheyLeaveInTheVectors) {
       // a < 0.95 sets code 1, then the position is inside the Earth: code 6.
       {"inside the Earth", testing::kPolarLeo, [](SatelliteRecord& r) { r.mean_motion = 0.085L; },
        6, false, false},
-      // Lunar-solar terms that drive e_p below 0.
+      // Lunar-solar terms that drive e_p below 0: the Sun put at its
+      // perigee at the epoch (f = 0, so F2 = -0.25 and F3 = 0) with an
+      // eccentricity coefficient that takes 0.5 off, the Moon's left out.
       {"perturbed e negative", testing::kDeepSpace,
-       [](SatelliteRecord& r) { r.periodic_ecc_epoch = 0.5L; }, 3, false, false},
+       [](SatelliteRecord& r) {
+         r.sun_periodics.mean_anomaly_epoch = 0.0L;
+         r.sun_periodics.ecc_2 = 2.0L;
+         r.moon_periodics.ecc_2 = r.moon_periodics.ecc_3 = 0.0L;
+       },
+       3, false, false},
       // ... or to exactly 1: the long-period factor would be infinite.
       {"perturbed e one", testing::kDeepSpace,
        [](SatelliteRecord& r) {
-         r.periodic_ecc_epoch = 0.0L;
-         r.moon_ecc_coef_2 = r.moon_ecc_coef_3 = r.sun_ecc_coef_2 = r.sun_ecc_coef_3 = 0.0L;
+         r.moon_periodics.ecc_2 = r.moon_periodics.ecc_3 = 0.0L;
+         r.sun_periodics.ecc_2 = r.sun_periodics.ecc_3 = 0.0L;
          r.eccentricity = 1.0L;
-         r.ds_ecc_rate = 0.0L;
+         r.lunar_solar_rates.eccentricity = 0.0L;
        },
        3, false, true},
   };
@@ -613,106 +629,89 @@ TEST(Propagate, PositionInsideTheEarthIsReportedWithItsState) {
   EXPECT_LT(decayed, 60);
 }
 
-TEST(LunarSolarPeriodics, InitialisationFlagChangesNothing) {
-  long double e = 0.3L, i = 0.1L, node = -0.7L, w = 8.0L, m = 1.0L;
-  LunarSolarPeriodics(1, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 100.0L, 1, 1, 1, 1,
-                      1, 1, 1, 1, 1, 1, 0.5L, 0.5L, 'y', 'a', e, i, node, w, m);
-  EXPECT_EQ(e, 0.3L);
-  EXPECT_EQ(i, 0.1L);
-  EXPECT_EQ(node, -0.7L);
-  EXPECT_EQ(w, 8.0L);
-  EXPECT_EQ(m, 1.0L);
-}
-
 // With all coefficients zero only the form of the node update shows.
-struct Elements5 {
-  long double e, i, node, w, m;
-};
-
-Elements5 ZeroPeriodics(Elements5 x, char obsmode) {
-  LunarSolarPeriodics(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60.0L, 0, 0, 0, 0, 0,
-                      0, 0, 0, 0, 0, 0.5L, 0.5L, 'n', obsmode, x.e, x.i, x.node, x.w, x.m);
+CurrentElements ZeroPeriodics(CurrentElements x, char obsmode) {
+  BodyPeriodics none;
+  none.mean_anomaly_epoch = 0.5L;
+  LunarSolarPeriodics(none, none, 60.0L, obsmode, x);
   return x;
 }
 
 TEST(LunarSolarPeriodics, InclinationOfExactly02TakesTheDirectForm) {
   // The direct form leaves a node beyond 2 pi as it is; the small-
   // inclination form takes it back from the arc tangent.
-  EXPECT_EQ(ZeroPeriodics({0.01L, 0.2L, 7.0L, 1.0L, 2.0L}, 'i').node, 7.0L);
-  const Elements5 small = ZeroPeriodics({0.01L, 0.1999L, 7.0L, 1.0L, 2.0L}, 'i');
-  EXPECT_NEAR(static_cast<double>(small.node), static_cast<double>(7.0L - kTwoPi), 1e-15);
+  EXPECT_EQ(ZeroPeriodics({0.01L, 0.2L, 7.0L, 1.0L, 2.0L}, 'i').ascending_node, 7.0L);
+  const CurrentElements small = ZeroPeriodics({0.01L, 0.1999L, 7.0L, 1.0L, 2.0L}, 'i');
+  EXPECT_NEAR(static_cast<double>(small.ascending_node), static_cast<double>(7.0L - kTwoPi), 1e-15);
 }
 
 TEST(LunarSolarPeriodics, NegativeNodeInSmallInclinationFormByMode) {
-  const Elements5 afspc = ZeroPeriodics({0.01L, 0.05L, -0.1L, 1.0L, 2.0L}, 'a');
-  const Elements5 improved = ZeroPeriodics({0.01L, 0.05L, -0.1L, 1.0L, 2.0L}, 'i');
-  EXPECT_NEAR(static_cast<double>(afspc.node), static_cast<double>(kTwoPi - 0.1L), 1e-15);
-  EXPECT_NEAR(static_cast<double>(improved.node), -0.1, 1e-15);
+  const CurrentElements afspc = ZeroPeriodics({0.01L, 0.05L, -0.1L, 1.0L, 2.0L}, 'a');
+  const CurrentElements improved = ZeroPeriodics({0.01L, 0.05L, -0.1L, 1.0L, 2.0L}, 'i');
+  EXPECT_NEAR(static_cast<double>(afspc.ascending_node), static_cast<double>(kTwoPi - 0.1L), 1e-15);
+  EXPECT_NEAR(static_cast<double>(improved.ascending_node), -0.1, 1e-15);
   // Same orbit either way: the argument of perigee follows from the longitude.
-  EXPECT_NEAR(static_cast<double>(afspc.w), 1.0, 1e-12);
-  EXPECT_NEAR(static_cast<double>(improved.w), 1.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(afspc.argument_of_perigee), 1.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(improved.argument_of_perigee), 1.0, 1e-12);
+}
+
+// The mean elements DeepSpaceCommon reads: e, perigee 1 rad, inclination
+// 0.8 rad, node 2 rad, 0.004 rad/min.
+MeanElements DeepSpaceElements(long double eccentricity) {
+  MeanElements elements;
+  elements.eccentricity = eccentricity;
+  elements.argument_of_perigee = 1.0L;
+  elements.inclination = 0.8L;
+  elements.ascending_node = 2.0L;
+  elements.mean_motion = 0.004L;
+  return elements;
 }
 
 TEST(DeepSpaceCommon, CircularOrbitHasNoEccentricityTerms) {
   DeepSpaceWorking work;
-  long double out[31];
-  DeepSpaceCommon(27000.0L, 0.0L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, work, out[0], out[1], out[2],
-                  out[3], out[4], out[5], out[6], out[7], out[8], out[9], out[10], out[11], out[12],
-                  out[13], out[14], out[15], out[16], out[17], out[18], out[19], out[20], out[21],
-                  out[22], out[23], out[24], out[25], out[26], out[27], out[28], out[29], out[30]);
+  BodyPeriodics sun, moon;
+  DeepSpaceCommon(27000.0L, DeepSpaceElements(0.0L), work, sun, moon);
   EXPECT_EQ(work.ds_beta, 1.0L);
   EXPECT_EQ(work.sun.k1, 0.0L);
   EXPECT_EQ(work.moon.k1, 0.0L);
-  EXPECT_EQ(out[0], 0.0L);   // moon_ecc_coef_3
-  EXPECT_EQ(out[1], 0.0L);   // moon_ecc_coef_2
-  EXPECT_EQ(out[7], 0.0L);   // sun_ecc_coef_2
-  EXPECT_EQ(out[8], 0.0L);   // sun_ecc_coef_3
-  EXPECT_NE(out[15], 0.0L);  // sun_long_coef_2 is not an eccentricity term
+  EXPECT_EQ(moon.ecc_3, 0.0L);
+  EXPECT_EQ(moon.ecc_2, 0.0L);
+  EXPECT_EQ(sun.ecc_2, 0.0L);
+  EXPECT_EQ(sun.ecc_3, 0.0L);
+  EXPECT_NE(sun.long_2, 0.0L);  // not an eccentricity term
   EXPECT_EQ(work.ds_day, 27000.0L + 18261.5L);
 }
 
-TEST(DeepSpaceCommon, TimeOffsetMovesTheDayAndTheLunarNode) {
+// Angle b - a, reduced to (-pi, pi].
+long double AngleStep(long double a, long double b) { return std::remainder(b - a, kTwoPi); }
+
+TEST(DeepSpaceCommon, ADayLaterMovesTheMoonAndTheSunsPhaseOnly) {
+  const MeanElements elements = DeepSpaceElements(0.1L);
   DeepSpaceWorking at_epoch, a_day_later;
-  long double a[31], b[31];
-  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, at_epoch, a[0], a[1], a[2], a[3],
-                  a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15],
-                  a[16], a[17], a[18], a[19], a[20], a[21], a[22], a[23], a[24], a[25], a[26],
-                  a[27], a[28], a[29], a[30]);
-  DeepSpaceCommon(27000.0L, 0.1L, 1.0L, 1440.0L, 0.8L, 2.0L, 0.004L, a_day_later, b[0], b[1], b[2],
-                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
-                  b[15], b[16], b[17], b[18], b[19], b[20], b[21], b[22], b[23], b[24], b[25],
-                  b[26], b[27], b[28], b[29], b[30]);
+  BodyPeriodics sun, moon, later_sun, later_moon;
+  DeepSpaceCommon(27000.0L, elements, at_epoch, sun, moon);
+  DeepSpaceCommon(27001.0L, elements, a_day_later, later_sun, later_moon);
   EXPECT_EQ(a_day_later.ds_day - at_epoch.ds_day, 1.0L);
+  // The daily rates of the lunar perigee and of the two mean anomalies (the
+  // Moon's counted from its perigee).
   EXPECT_NEAR(static_cast<double>(a_day_later.moon_perigee_angle - at_epoch.moon_perigee_angle),
               0.0019443680, 1e-12);
-  EXPECT_NE(a[0], b[0]);  // the lunar geometry has moved
-
-  // The lunar node is not handed back; what depends on it is. A day of
-  // offset must move it exactly as a day later epoch does (the same day
-  // count, 45262.5, exact in 80 bits): the Moon's weights, which the
-  // node's sine and cosine enter through the lunar orbit's inclination and
-  // its angle to the equinox, and all periodic coefficients must then be
-  // the same to the bit, and differ from those at the epoch.
-  DeepSpaceWorking later_epoch;
-  long double c[31];
-  DeepSpaceCommon(27001.0L, 0.1L, 1.0L, 0.0L, 0.8L, 2.0L, 0.004L, later_epoch, c[0], c[1], c[2],
-                  c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14],
-                  c[15], c[16], c[17], c[18], c[19], c[20], c[21], c[22], c[23], c[24], c[25],
-                  c[26], c[27], c[28], c[29], c[30]);
-  ASSERT_EQ(later_epoch.ds_day, a_day_later.ds_day);
-  const long double* moved[] = {&a_day_later.moon.w2, &a_day_later.moon.w11, &a_day_later.moon.w1,
-                                &a_day_later.moon.w22, &a_day_later.moon.w33};
-  const long double* same_day[] = {&later_epoch.moon.w2, &later_epoch.moon.w11,
-                                   &later_epoch.moon.w1, &later_epoch.moon.w22,
-                                   &later_epoch.moon.w33};
-  const long double* unmoved[] = {&at_epoch.moon.w2, &at_epoch.moon.w11, &at_epoch.moon.w1,
-                                  &at_epoch.moon.w22, &at_epoch.moon.w33};
-  for (std::size_t i = 0; i < std::size(moved); ++i) {
-    EXPECT_EQ(*moved[i], *same_day[i]) << i;
-    EXPECT_NE(*moved[i], *unmoved[i]) << i;
+  EXPECT_NEAR(
+      static_cast<double>(AngleStep(moon.mean_anomaly_epoch, later_moon.mean_anomaly_epoch)),
+      0.22997150 - 0.0019443680, 1e-12);
+  EXPECT_NEAR(static_cast<double>(AngleStep(sun.mean_anomaly_epoch, later_sun.mean_anomaly_epoch)),
+              0.017201977, 1e-12);
+  // The lunar node moves, and with it the Moon's weights and periodic
+  // coefficients; the Sun's orbit is fixed, and so are its.
+  for (const auto& [a, b] :
+       {std::pair{at_epoch.moon.w2, a_day_later.moon.w2},
+        std::pair{at_epoch.moon.w11, a_day_later.moon.w11},
+        std::pair{at_epoch.moon.w33, a_day_later.moon.w33}, std::pair{moon.ecc_3, later_moon.ecc_3},
+        std::pair{moon.node_2, later_moon.node_2}}) {
+    EXPECT_NE(a, b);
   }
-  for (int i = 0; i < 31; ++i) EXPECT_EQ(b[i], c[i]) << i;
-  // The Sun's set does not depend on the day at all.
+  later_sun.mean_anomaly_epoch = sun.mean_anomaly_epoch;
+  EXPECT_EQ(PeriodicReals(later_sun), PeriodicReals(sun));
   EXPECT_EQ(a_day_later.sun.k1, at_epoch.sun.k1);
 }
 

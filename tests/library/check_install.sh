@@ -13,7 +13,8 @@ case "$mode" in
   install)
     rm -rf "$prefix"
     cmake --install "$2" --prefix "$prefix"
-    for f in bin/sgp4ephem share/man/man1/sgp4ephem.1 include/sgp4ephem/sgp4ephem.hpp; do
+    for f in bin/sgp4ephem bin/sgp4passes share/man/man1/sgp4ephem.1 share/man/man1/sgp4passes.1 \
+        include/sgp4ephem/sgp4ephem.hpp include/sgp4ephem/observer.hpp; do
       [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
     done
     ;;
