@@ -17,9 +17,17 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 2
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
+# The headers of every directory that holds tracked headers, this tree's
+# own and no other (without git, the list in .clang-tidy holds).
+filter=()
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  root=$(pwd | sed 's/[].[*^$()+?{}|\\]/\\&/g')
+  dirs=$(git ls-files -- '*.hpp' '*.h' | xargs -n1 dirname | sort -u | paste -sd'|')
+  filter=(-header-filter="^$root/($dirs)/[^/]*\.(hpp|h)$")
+fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if run-clang-tidy -p "$build" -j "$jobs" -quiet >"$log" 2>&1; then
+if run-clang-tidy -p "$build" -j "$jobs" -quiet "${filter[@]}" >"$log" 2>&1; then
   echo "tidy: no findings ($(clang-tidy --version | grep -o 'version [0-9.]*'))"
 else
   # The findings, without the lines of the commands that were run.
