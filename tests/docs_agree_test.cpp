@@ -1,8 +1,8 @@
-// The options and exit codes are written three times: in --help, in the man
-// page and in the user guide. These tests read the lists out of each (the
-// help text as the program prints it) and compare them both ways, so that an
-// option or a code added to, or dropped from, one of them and not the others
-// fails with its name.
+// Each program's options and exit codes are written three times: in its
+// --help, in its man page and in its page of the docs. These tests read the
+// lists out of each (the help text as the program prints it) and compare them
+// both ways, so that an option or a code added to, or dropped from, one of
+// them and not the others fails with its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "driver/command_line.hpp"
+#include "passes/passes_command_line.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
@@ -69,18 +70,24 @@ Names OptionNames(const std::vector<std::string>& tags) {
 
 // ----------------------------------------------------------------- --help
 
-std::string HelpText() {
+std::string EphemerisHelp() {
   const CommandLine command_line = ParseCommandLine({"--help"});
   EXPECT_EQ(command_line.action, CommandLine::Action::kHelp);
   return command_line.text;
 }
 
-// An option entry of the help text is indented by two blanks and begins with
-// a dash or, for the element-set file, a capital; its description follows
+std::string PassesHelp() {
+  const PassesCommandLine command_line = ParsePassesCommandLine({"--help"});
+  EXPECT_EQ(command_line.action, PassesCommandLine::Action::kHelp);
+  return command_line.text;
+}
+
+// An option entry of a help text is indented by two blanks and begins with a
+// dash or, for the element-set file, a capital; its description follows
 // after two or more blanks.
-Names HelpOptions() {
+Names HelpOptions(const std::string& help) {
   std::vector<std::string> tags;
-  for (const std::string& line : Lines(HelpText())) {
+  for (const std::string& line : Lines(help)) {
     if (!StartsWith(line, "  ") || line.size() < 3) continue;
     const char first = line[2];
     if (first != '-' && !std::isupper(static_cast<unsigned char>(first))) continue;
@@ -91,10 +98,10 @@ Names HelpOptions() {
 
 // The codes under "Exit codes:", each at the start of a line indented by two
 // blanks, up to the blank line that ends the list.
-Names HelpExitCodes() {
+Names HelpExitCodes(const std::string& help) {
   Names codes;
   bool in_list = false;
-  for (const std::string& line : Lines(HelpText())) {
+  for (const std::string& line : Lines(help)) {
     if (line == "Exit codes:") {
       in_list = true;
     } else if (in_list && line.empty()) {
@@ -107,10 +114,10 @@ Names HelpExitCodes() {
   return codes;
 }
 
-// --------------------------------------------------------------- man page
+// -------------------------------------------------------------- man pages
 
 // A roff line without its macro and font changes, quotes and escapes:
-// `.BR \-h ", " \-\-help` is "-h ,  --help".
+// `.BR \-h ", " \-\-help` is "-h, --help".
 std::string Unroffed(const std::string& line) {
   std::string text = line.substr(std::min(line.find(' '), line.size()));
   std::string plain;
@@ -129,49 +136,54 @@ std::string Unroffed(const std::string& line) {
     if (c == ',') joined = Trimmed(joined);
     joined += c;
   }
-  return joined;
+  return Trimmed(joined);
 }
 
 // The tags of the tagged paragraphs (the line after each .TP) of the man
-// page's section title, unroffed and trimmed.
-std::vector<std::string> ManTags(const std::string& title) {
-  const std::vector<std::string> lines = Lines(ReadDoc("sgp4ephem.1"));
+// page's section title, unroffed.
+std::vector<std::string> ManTags(const std::string& man_page, const std::string& title) {
+  const std::vector<std::string> lines = Lines(man_page);
   std::vector<std::string> tags;
   bool in_section = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (StartsWith(lines[i], ".SH")) in_section = Trimmed(Unroffed(lines[i])) == title;
+    if (StartsWith(lines[i], ".SH")) in_section = Unroffed(lines[i]) == title;
     if (in_section && lines[i] == ".TP" && i + 1 < lines.size()) {
-      tags.push_back(Trimmed(Unroffed(lines[i + 1])));
+      tags.push_back(Unroffed(lines[i + 1]));
     }
   }
   return tags;
 }
 
-Names ManOptions() { return OptionNames(ManTags("OPTIONS")); }
+Names ManOptions(const std::string& man_page) { return OptionNames(ManTags(man_page, "OPTIONS")); }
 
-Names ManExitCodes() {
-  const std::vector<std::string> tags = ManTags("EXIT STATUS");
+Names ManExitCodes(const std::string& man_page) {
+  const std::vector<std::string> tags = ManTags(man_page, "EXIT STATUS");
   return Names(tags.begin(), tags.end());
 }
 
-// ------------------------------------------------------------- user guide
+// ------------------------------------------------------------- docs pages
 
-// The first cells of the table rows under the user guide's heading (any
-// level), up to the next heading, without their backticks.
-std::vector<std::string> GuideFirstCells(const std::string& heading) {
+// The first cells of the table rows under the page's headings of that name
+// (any level), up to the next heading, without their backticks. Lines of
+// code blocks are not headings, whatever they begin with.
+std::vector<std::string> PageFirstCells(const std::string& page, const std::string& heading) {
   std::vector<std::string> cells;
-  bool in_section = false;
+  bool in_code = false, in_section = false;
   int row = 0;
-  for (const std::string& line : Lines(ReadDoc("user-guide.md"))) {
+  for (const std::string& line : Lines(page)) {
+    if (StartsWith(line, "```")) in_code = !in_code;
+    if (in_code) continue;
     if (StartsWith(line, "#")) {
       in_section = Trimmed(line.substr(line.find_first_not_of('#'))) == heading;
       row = 0;
     } else if (in_section && StartsWith(line, "|")) {
       // The first two rows are the header and its rule.
       if (++row <= 2) continue;
+      // The cell ends at the first bar that is not written \| in it.
       std::string cell;
-      for (const char c : line.substr(1, line.find('|', 1) - 1)) {
-        if (c != '`') cell += c;
+      for (std::size_t i = 1; i < line.size() && line[i] != '|'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        if (line[i] != '`') cell += line[i];
       }
       cells.push_back(Trimmed(cell));
     }
@@ -179,10 +191,10 @@ std::vector<std::string> GuideFirstCells(const std::string& heading) {
   return cells;
 }
 
-Names GuideOptions() { return OptionNames(GuideFirstCells("Options")); }
+Names PageOptions(const std::string& page) { return OptionNames(PageFirstCells(page, "Options")); }
 
-Names GuideExitCodes() {
-  const std::vector<std::string> cells = GuideFirstCells("Exit codes");
+Names PageExitCodes(const std::string& page) {
+  const std::vector<std::string> cells = PageFirstCells(page, "Exit codes");
   return Names(cells.begin(), cells.end());
 }
 
@@ -197,35 +209,56 @@ std::string Missing(const Names& want, const Names& got) {
   return missing;
 }
 
-// Each list: how to read it out of --help, one entry --help always has (so
-// that a help text the reader no longer understands fails rather than gives
-// an empty list), and how to read it out of each document.
+// Each program: its help text, its man page and its page of the docs (with
+// an "Options" and an "Exit codes" table), both in docs/.
+struct Program {
+  const char* name;
+  std::string (*help)();
+  const char* man_page;
+  const char* page;
+};
+
+constexpr Program kPrograms[] = {
+    {"sgp4ephem", EphemerisHelp, "sgp4ephem.1", "user-guide.md"},
+    {"sgp4passes", PassesHelp, "sgp4passes.1", "observer.md"},
+};
+
+// Each list: how to read it out of a help text, one entry every help text
+// has (so that a help text the reader no longer understands fails rather
+// than gives an empty list), and how to read it out of the man page and the
+// page of the docs.
 struct List {
   const char* what;
-  Names (*help)();
+  Names (*help)(const std::string&);
   const char* always;
-  Names (*man_page)();
-  Names (*user_guide)();
+  Names (*man_page)(const std::string&);
+  Names (*page)(const std::string&);
 };
 
 constexpr List kLists[] = {
-    {"options", HelpOptions, "--help", ManOptions, GuideOptions},
-    {"exit codes", HelpExitCodes, "0", ManExitCodes, GuideExitCodes},
+    {"options", HelpOptions, "--help", ManOptions, PageOptions},
+    {"exit codes", HelpExitCodes, "0", ManExitCodes, PageExitCodes},
 };
 
-TEST(DocsAgree, ManPageAndUserGuideListWhatHelpLists) {
-  for (const List& list : kLists) {
-    SCOPED_TRACE(list.what);
-    const Names help = list.help();
-    ASSERT_EQ(help.count(list.always), 1u) << HelpText();
-    const std::pair<const char*, Names> documents[] = {
-        {"the man page docs/sgp4ephem.1", list.man_page()},
-        {"the user guide docs/user-guide.md", list.user_guide()},
-    };
-    for (const auto& [document, names] : documents) {
-      EXPECT_EQ(Missing(help, names), "") << list.what << " of --help missing from " << document;
-      EXPECT_EQ(Missing(names, help), "")
-          << list.what << " of " << document << " missing from --help";
+TEST(DocsAgree, ManPageAndDocsListWhatHelpLists) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const std::string help_text = program.help();
+    const std::string man_page = ReadDoc(program.man_page);
+    const std::string page = ReadDoc(program.page);
+    for (const List& list : kLists) {
+      SCOPED_TRACE(list.what);
+      const Names help = list.help(help_text);
+      ASSERT_EQ(help.count(list.always), 1u) << help_text;
+      const std::pair<std::string, Names> documents[] = {
+          {std::string("docs/") + program.man_page, list.man_page(man_page)},
+          {std::string("docs/") + program.page, list.page(page)},
+      };
+      for (const auto& [document, names] : documents) {
+        EXPECT_EQ(Missing(help, names), "") << list.what << " of --help missing from " << document;
+        EXPECT_EQ(Missing(names, help), "")
+            << list.what << " of " << document << " missing from --help";
+      }
     }
   }
 }
