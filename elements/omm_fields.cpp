@@ -257,16 +257,16 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
   const std::optional<std::string_view> id = value(OmmKeyword::kNoradCatId);
   if (!id) return skipped(OmmKeyword::kNoradCatId, " is missing");
   bool id_ok = !id->empty() && id->size() <= kMaxCatalogueDigits;
-  std::int32_t number = 0;
+  std::int32_t catalogue_number = 0;
   for (const char c : *id) {
     if (!IsDigit(c)) id_ok = false;
-    if (id_ok) number = number * 10 + (c - '0');
+    if (id_ok) catalogue_number = catalogue_number * 10 + (c - '0');
   }
   if (!id_ok)
     return skipped(OmmKeyword::kNoradCatId, " " + Quoted(*id) + " is not a catalogue number");
-  who += " (catalogue number " + std::to_string(number) + ")";
+  who += " (catalogue number " + std::to_string(catalogue_number) + ")";
   fields = ElementFields{};
-  fields.satellite_number = number;
+  fields.satellite_number = catalogue_number;
 
   if (const auto theory = value(OmmKeyword::kMeanElementTheory)) {
     std::string upper(*theory);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever the project needs and is missing: the
-# build tools, the libraries of the program, its tests and benchmarks, and
-# Python with matplotlib for the plots. Nothing is done when everything is
-# there; the package lists are updated only when something is missing.
-# Needs root (or sudo) only then.
+# build tools, the libraries of the program, its tests and benchmarks,
+# Python with matplotlib for the plots, and clang with clang-format and
+# clang-tidy for the second build and the checks of scripts/test.sh. Nothing
+# is done when everything is there; the package lists are updated only when
+# something is missing. Needs root (or sudo) only then.
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
+  clang clang-format clang-tidy
   libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libtbb-dev libboost-dev
   zlib1g-dev
   python3 python3-matplotlib python3-pil

@@ -37,7 +37,7 @@ class CommaDecimalLocale {
     if (!Select() && Generate()) Select();
   }
   ~CommaDecimalLocale() {
-    const LocaleLeaksIgnored ignored;
+    [[maybe_unused]] const LocaleLeaksIgnored leaks_ignored;
     std::locale::global(previous_cpp_);
     std::setlocale(LC_ALL, previous_c_.c_str());
     if (previous_locpath_) {
@@ -62,7 +62,7 @@ class CommaDecimalLocale {
   // Takes the first candidate the C library knows whose decimal point is a
   // comma, as the process's C and C++ locale.
   bool Select() {
-    const LocaleLeaksIgnored ignored;
+    [[maybe_unused]] const LocaleLeaksIgnored leaks_ignored;
     for (const char* candidate : kCandidates) {
       if (std::setlocale(LC_ALL, candidate) == nullptr) continue;
       if (std::localeconv()->decimal_point != std::string(",")) continue;

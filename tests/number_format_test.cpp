@@ -420,7 +420,7 @@ std::string IncrementMagnitude(std::string text) {
     }
     text[i] = '0';
   }
-  text.insert(static_cast<std::size_t>(i + 1), "1");
+  text.insert(static_cast<std::size_t>(i) + 1, "1");
   return text;
 }
 
