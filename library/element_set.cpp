@@ -135,7 +135,7 @@ constexpr int kEpochDayLast = 32;
 std::string_view ColumnsText(std::string_view line, int first, int last) {
   const auto start = static_cast<std::size_t>(first - 1);
   if (start >= line.size()) return {};
-  return line.substr(start, static_cast<std::size_t>(last - first + 1));
+  return line.substr(start, static_cast<std::size_t>(last) + 1 - static_cast<std::size_t>(first));
 }
 
 // SecondLineNumberError
@@ -255,7 +255,7 @@ ReadResult Refused(ReadError error) {
 
 ReadResult Made(ElementSet set) {
   ReadResult result;
-  result.element_set = std::move(set);
+  result.element_set = set;
   return result;
 }
 
@@ -290,7 +290,7 @@ ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords)
     sgp4ephem::detail::SetOmmValue(text, name, OmmValue(value));
   }
   auto set = OmmElementSet(text);
-  if (auto* made = std::get_if<ElementSet>(&set)) return Made(std::move(*made));
+  if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
   const OmmRefusal& refusal = std::get<OmmRefusal>(set);
   ReadError error;
   error.field = refusal.keyword;
@@ -337,7 +337,7 @@ ReadResult ElementSetFromText(const ElementSetText& text) {
     }
   }
   auto set = OmmElementSet(omm);
-  if (auto* made = std::get_if<ElementSet>(&set)) return Made(std::move(*made));
+  if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
   const OmmRefusal& refusal = std::get<OmmRefusal>(set);
   ReadError error;
   for (const TextField& field : kTextFields) {

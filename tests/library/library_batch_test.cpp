@@ -106,6 +106,7 @@ TEST(Batch, ManySatellitesToManyTimesGiveTheBitsOfOneCallAtATime) {
   const std::vector<long double> minutes = Minutes(1500);
   // The same instants for every satellite, as Julian dates.
   std::vector<long double> dates;
+  dates.reserve(minutes.size());
   for (const long double t : minutes) dates.push_back(2461118.5L + t / 1440.0L);
   for (const auto scale :
        {sgp4ephem::TimeScale::MinutesSinceEpoch, sgp4ephem::TimeScale::JulianDate}) {
@@ -153,6 +154,7 @@ TEST(Batch, OneSatelliteAndAListOfPointersGiveTheSameStates) {
   }
   // Satellites held apart, by pointer, from two threads at once.
   std::vector<const sgp4ephem::Satellite*> pointers;
+  pointers.reserve(satellites.size());
   for (const sgp4ephem::Satellite& satellite : satellites) pointers.push_back(&satellite);
   std::vector<sgp4ephem::State> first(expected.size()), second(expected.size());
   const auto batch = [&](std::vector<sgp4ephem::State>& states) {
@@ -185,6 +187,8 @@ TEST(Batch, RefusesArgumentsItCannotUseAndWritesNothing) {
   const sgp4ephem::Satellite* const with_null[] = {&satellites[0], nullptr};
   sgp4ephem::Satellite moved_from = satellites[1];
   sgp4ephem::Satellite taker = std::move(moved_from);
+  // The batch must refuse the moved-from satellite: its use here is the test.
+  // NOLINTNEXTLINE(bugprone-use-after-move)
   const sgp4ephem::Satellite* const with_moved[] = {&satellites[0], &moved_from};
   struct Case {
     const char* what;
