@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/ephemeris_pipeline.hpp"
 #include "driver/program.hpp"
 #include "sgp4ephem/version.hpp"
 #include "text/io_error.hpp"
@@ -131,7 +132,7 @@ arguments every question is asked.
   --output-dir DIR          where the ephemeris file and ephm.dbg go, created
                             if missing (default: the current directory)
   --threads N               how many processors the run may use, 1 or more
-                            (default: as many as it may use)
+                            (default: as many as it may use; at most 256)
   -h, --help                print this help and exit
   --version                 print the version and exit
 
@@ -268,6 +269,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
       err << kProgramName << ": " << command_line.text << '\n' << std::flush;
       return kExitUsage;
     case CommandLine::Action::kRun: break;
+  }
+  if (command_line.given.threads > kMaxThreads) {
+    err << kProgramName << ": --threads " << command_line.given.threads << ": a run uses at most "
+        << kMaxThreads << " threads; " << kMaxThreads << " are used" << '\n'
+        << std::flush;
   }
   return RunProgram(command_line.given, in, out, err);
 }

@@ -36,9 +36,6 @@ constexpr unsigned kSatellitesPerWorker = 4;
 // into the file, instead of being held in memory: at about 240 bytes a line,
 // a satellite in flight then holds at most about half a megabyte of lines.
 constexpr long double kMaxStepsHeld = 2048.0L;
-// More workers than this are not started, whatever was asked: far more than
-// any machine this runs on has processors, and each costs a thread's stack.
-constexpr unsigned kMaxThreads = 256;
 // First room of a satellite's line buffer: a catalogue satellite's lines
 // (289 steps) fit without growing it.
 constexpr std::size_t kFirstLineRoom = 1 << 17;
@@ -342,7 +339,8 @@ void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, Ou
   // An interactive run has one satellite in flight: it is written before
   // the next one's dialogue begins.
   try {
-    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker);
+    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker,
+                 kSatellitesPerWorker * kFirstLineRoom);
   } catch (...) {
     stages.Finished();
     throw;

@@ -68,6 +68,10 @@ struct PipelineSettings {
   bool interactive = false;
 };
 
+// More workers than this are not started, whatever was asked: far more than
+// any machine this runs on has processors, and each costs a thread's stack.
+constexpr unsigned kMaxThreads = 256;
+
 // ProcessorsAvailable
 // Returned: the number of processors the process may run on (its affinity
 //           mask), at least 1.

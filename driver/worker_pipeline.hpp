@@ -27,12 +27,20 @@ struct PipelineStages {
 // Given:    stages; threads, the workers to use (the calling thread is one);
 //           in_flight_per_worker, the satellites between reading and
 //           writing at once, per worker (0: one in all, so that each is
-//           written before the next is read).
+//           written before the next is read); bytes_per_worker, the memory
+//           a worker's satellites in flight will hold.
 // Returned: when Read returned nullptr and every satellite read is written.
 //           A failure in a stage is raised here, and no satellite is read,
 //           stepped or written after it.
-// Notes:    if the system gives no thread, the calling thread does all the
-//           work.
-void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker);
+// Notes:    the workers are started here, from the calling thread: those
+//           the system refuses (a process or memory limit) are done
+//           without, down to the calling thread alone, and so is a worker
+//           for whose satellites no memory would be left (a worker is
+//           started only while the memory of every worker's satellites, its
+//           own included, can still be had); the work is the
+//           same, so is the output. Calls one after another in a process
+//           start their workers afresh.
+void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker,
+                  std::size_t bytes_per_worker = 0);
 
 }  // namespace sgp4ephem::detail

@@ -1,8 +1,9 @@
-// A run asked for several workers when the system refuses every new thread:
-// the calling thread does all the work, with the same output. The refusal is
-// the system's own: a child process limited to one process for its user
-// (RLIMIT_NPROC), where creating a thread fails as it would on a machine at
-// its process limit.
+// A run asked for several workers when the system refuses every new thread,
+// or all but a few: the run goes on with the threads there are (down to the
+// calling thread alone), with the same output. The refusal is the system's
+// own: a child process limited in the processes of its user (RLIMIT_NPROC),
+// where creating a thread fails as it would on a machine at its process
+// limit.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <oneapi/tbb/task_arena.h>
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -151,6 +153,55 @@ TEST(WorkerFallback, NoThreadFromTheSystemLeavesAllTheWorkToTheCallingThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StepWithEveryThreadRefused(), ::testing::ExitedWithCode(0),
               "every satellite went through the calling thread alone");
+}
+
+// LimitThreads
+// Given:    extra, the threads the process may start besides its own.
+// Returned: whether the process could be limited so: it becomes a user of
+//           its own (the process limit counts all of a user's processes,
+//           and no other process may be among them), limited to 1 + extra.
+bool LimitThreads(rlim_t extra) {
+  const uid_t user = static_cast<uid_t>(2100000000 + ::getpid() % 1000000);
+  if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
+      ::setuid(user) != 0) {
+    return false;
+  }
+  const rlimit limit{1 + extra, 1 + extra};
+  return ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+}
+
+// In a child process: the system lets two threads start and refuses the
+// rest, and eight workers are asked for, in two runs one after the other.
+// Exit status 0, with a last line saying so, if both runs took every
+// satellite in order on workers of three threads.
+[[noreturn]] void StepTwiceWithTwoThreadsGiven() {
+  if (!LimitThreads(2)) Fail("the process limit could not be set");
+  for (int run = 0; run < 2; ++run) {
+    RecordingStages stages(kSatellites);
+    RunOnWorkers(stages, 8, 2);
+    if (stages.read != kSatellites || stages.written.size() != kSatellites) {
+      Fail("not every satellite was read and written");
+    }
+    std::vector<std::thread::id> threads;
+    for (std::size_t i = 0; i < kSatellites; ++i) {
+      if (stages.written[i] != i) Fail("satellites written out of order");
+      if (stages.works[i].console.str() != "stepped") Fail("a satellite was not stepped");
+      if (stages.concurrency[i] != 3) Fail("not stepped by workers of the three threads there are");
+      if (std::find(threads.begin(), threads.end(), stages.step_threads[i]) == threads.end()) {
+        threads.push_back(stages.step_threads[i]);
+      }
+    }
+    if (threads.size() > 3) Fail("stepped on more threads than the system gave");
+  }
+  std::fprintf(stderr, "both runs went on with the threads there were\n");
+  std::_Exit(0);
+}
+
+TEST(WorkerFallback, SomeThreadsFromTheSystemAreUsedRunAfterRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a user of its own needs the super-user";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StepTwiceWithTwoThreadsGiven(), ::testing::ExitedWithCode(0),
+              "both runs went on with the threads there were");
 }
 
 // A catalogue run on threads from elements to ephemeris, both opened
