@@ -152,7 +152,6 @@ void Reset(SatelliteWork& work) {
   work.rec = SatelliteRecord{};
   work.window = RunWindow{};
   work.steps_in_order = false;
-  work.repeats_last_state = false;
   work.console_only = false;
   work.console.str("");
   work.console.clear();
@@ -171,14 +170,15 @@ void StepSatellite(const PipelineSettings& settings, SatelliteWork& work) {
   SatelliteRecord& rec = work.rec;
   WriteSatelliteLine(work.lines, rec.satellite_number);
   rec.time_since_epoch = 0.0L;
+  // No state of this satellite yet: a step at the epoch that fails without
+  // writing one (a negative semi-latus rectum) leaves zeros, never the state
+  // of the satellite the work held before.
+  work.position = Vector3{};
+  work.velocity = Vector3{};
   Propagate(settings.model, settings.obsmode, rec, 0.0L, work.position, work.velocity);
-  if (rec.error_code == kStepNegativeSemiLatusRectum) {
-    // The step left the state untouched: the epoch line repeats the one the
-    // satellite before was left with, known in the writing stage. A failed
-    // step ends the satellite: nothing more to do.
-    work.repeats_last_state = true;
-    return;
-  }
+  // A failure at the epoch is reported as any failed step; the window then
+  // takes no step.
+  if (rec.error_code > 0) WriteStepErrorLine(rec.time_since_epoch, rec.error_code);
   WriteEpochLine(work.lines, rec.time_since_epoch, work.position, work.velocity);
   if (work.steps_in_order) return;
   StepLines lines{&work.lines, settings.mu};
@@ -201,10 +201,6 @@ class InOrderWriter {
     if (work.console_only) return;
     WriteText(file_, std::string_view(work.lines.buffer.data(), work.lines.used));
     if (work.error) std::rethrow_exception(work.error);
-    if (work.repeats_last_state) {
-      WriteEpochLine(file_, work.rec.time_since_epoch, last_position_, last_velocity_);
-      return;
-    }
     if (work.steps_in_order) {
       const ConsoleRedirect redirect(console_);
       StepLines lines{&file_, settings_.mu};
@@ -212,8 +208,6 @@ class InOrderWriter {
                         work.velocity, StepSink{&WriteStep, &lines});
       CheckConsole();
     }
-    last_position_ = work.position;
-    last_velocity_ = work.velocity;
   }
 
  private:
@@ -224,9 +218,6 @@ class InOrderWriter {
   const PipelineSettings& settings_;
   OutputFile& file_;
   std::ostream& console_;
-  // The state the last satellite written was left with.
-  Vector3 last_position_;
-  Vector3 last_velocity_;
 };
 
 // The three stages of a run over the satellites.

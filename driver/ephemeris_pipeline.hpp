@@ -34,9 +34,6 @@ struct SatelliteWork {
   // The window has more steps than a satellite may hold in memory: the
   // writing stage steps it, straight into the file, when its turn comes.
   bool steps_in_order = false;
-  // The step at the epoch found a negative semi-latus rectum: its epoch line
-  // repeats the state the satellite before was left with.
-  bool repeats_last_state = false;
   // No satellite: only the console text the input had after its last set
   // (a report of a set that could not be read), written in its turn.
   bool console_only = false;
