@@ -50,7 +50,9 @@ std::string AcceptedBy(std::string_view option) {
   throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
 }
 
-std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
+// A value as typed, in quotes; bytes that are not printable ASCII (a
+// terminal escape) are shown as '?'.
+std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // OneOf
 // Returned: value's one character when it is one of accepted (any single

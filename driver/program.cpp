@@ -89,6 +89,11 @@ int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out, 
         CreateOutputFile(OutputPath(settings.output_dir, EphemerisFileName(settings.run_type))));
     debug.emplace(CreateOutputFile(OutputPath(settings.output_dir, kDebugFileName)));
     RunElementSets(settings, *elements, *ephemeris, console);
+    const std::string note = NothingReadableNote(*elements, settings.infilename);
+    if (!note.empty()) {
+      out.flush();
+      err << kProgramName << ": " << note << '\n' << std::flush;
+    }
     CloseElementSource(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);

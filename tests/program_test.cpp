@@ -136,9 +136,10 @@ TEST(Program, CommentsAndShortFiles) {
       {"a trailing comment is ignored",
        kLine1 + "\n" + kLine2 + " 0 10 10\n# end\n",
        {"   900 xx"}},
-      // Comments are recognised only where a first line is due: between the
-      // two lines the comment is the second line (satellite 0 of garbage).
-      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n", {"   900 xx"}},
+      // A comment where the second line is due is no second line: the first
+      // line is skipped, and the second line after the comment belongs to no
+      // set.
+      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n", {}},
       {"Ctrl-Z ends the file",
        kLine1 + "\n" + kLine2 + " 0 10 10\n\x1a" + kDeep1 + "\n" + kDeep2 + " 0 10 10\n",
        {"   900 xx"}},
