@@ -11,10 +11,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 #include "astro/calendar.hpp"
 #include "astro/classical_elements.hpp"
 #include "astro/constants.hpp"
@@ -39,23 +35,6 @@ constexpr long double kMaxStepsHeld = 2048.0L;
 // First room of a satellite's line buffer: a catalogue satellite's lines
 // (289 steps) fit without growing it.
 constexpr std::size_t kFirstLineRoom = 1 << 17;
-
-// HandOver, TakeOver
-// Given:    what, an object passed from one stage to the next (a satellite)
-//           or standing for the order of a serial stage.
-// Notes:    the pipeline library orders the stages: a satellite's stages one
-//           after the other, each serial stage's calls one after the other,
-//           all of it after the run starts and before it returns. Built
-//           for ThreadSanitizer, that order is told to it here, since the
-//           library itself is not built for it (and its calls are left out
-//           of the checks); otherwise these do nothing.
-#if defined(__SANITIZE_THREAD__)
-void HandOver(void* what) { __tsan_release(what); }
-void TakeOver(void* what) { __tsan_acquire(what); }
-#else
-void HandOver(void*) {}
-void TakeOver(void*) {}
-#endif
 
 // A value the line can show: the elements are finite for every state the
 // step produces, but a marker stands in should that ever fail.
@@ -227,46 +206,15 @@ class SatelliteStages final : public PipelineStages {
                   std::ostream& console)
       : settings_(settings), read_(read), console_(console), writer_(settings, file, console) {}
 
-  SatelliteWork* Read() override {
-    TakeOver(this);
-    TakeOver(&read_order_);
-    // An interactive run writes each satellite before it reads the next.
-    if (settings_.interactive) TakeOver(&write_order_);
-    SatelliteWork* work = ReadNext();
-    if (work != nullptr) HandOver(work);
-    HandOver(&read_order_);
-    return work;
-  }
+  SatelliteWork* Read() override { return ReadNext(); }
 
   void Step(SatelliteWork& work) override {
-    TakeOver(this);
-    TakeOver(&work);
     if (!work.error && !work.console_only) StepSatellite(settings_, work);
-    HandOver(&work);
-    // A run that fails returns once every satellite being stepped is done,
-    // written or not.
-    HandOver(&step_done_);
   }
 
   void Write(SatelliteWork& work) override {
-    TakeOver(this);
-    TakeOver(&write_order_);
-    TakeOver(&work);
-    try {
-      writer_.Write(work);
-    } catch (...) {
-      HandOver(&write_order_);
-      throw;
-    }
+    writer_.Write(work);
     pool_.Give(&work);
-    HandOver(&write_order_);
-  }
-
-  // After the run: what the stages did is seen by the calling thread.
-  void Finished() {
-    TakeOver(&read_order_);
-    TakeOver(&write_order_);
-    TakeOver(&step_done_);
   }
 
  private:
@@ -303,10 +251,6 @@ class SatelliteStages final : public PipelineStages {
   InOrderWriter writer_;
   WorkPool pool_;
   bool ended_ = false;  // the reading stage's
-  // Stand for the order of the serial stages (see HandOver).
-  char read_order_ = 0;
-  char write_order_ = 0;
-  char step_done_ = 0;
 };
 
 }  // namespace
@@ -326,17 +270,10 @@ void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, Ou
   unsigned threads = settings.threads > 0 ? settings.threads : ProcessorsAvailable();
   if (threads > kMaxThreads) threads = kMaxThreads;
   SatelliteStages stages(settings, read, file, console);
-  HandOver(&stages);
   // An interactive run has one satellite in flight: it is written before
   // the next one's dialogue begins.
-  try {
-    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker,
-                 kSatellitesPerWorker * kFirstLineRoom);
-  } catch (...) {
-    stages.Finished();
-    throw;
-  }
-  stages.Finished();
+  RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker,
+               kSatellitesPerWorker * kFirstLineRoom);
 }
 
 }  // namespace sgp4ephem::detail

@@ -8,8 +8,9 @@
 // input order. A satellite is always stepped by one thread from its epoch to
 // its stop, the same arithmetic whichever thread that is, so the ephemeris
 // and the console are the same byte for byte for any number of threads.
-// The stages are oneTBB's pipeline: a serial in-order reading stage, a
-// parallel stepping stage and a serial in-order writing stage.
+// The stages run on the workers of driver/worker_pipeline.hpp: a serial
+// in-order reading stage, a parallel stepping stage and a serial in-order
+// writing stage.
 #pragma once
 
 #include <exception>

@@ -1,16 +1,12 @@
 #include "driver/worker_pipeline.hpp"
 
-#include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/parallel_pipeline.h>
-#include <oneapi/tbb/task_arena.h>
-#include <oneapi/tbb/task_group.h>
 #include <pthread.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace sgp4ephem::detail {
@@ -22,24 +18,148 @@ namespace {
 // fail for want of address space.
 constexpr std::size_t kWorkerStackBytes = 1 << 20;
 
-// The pipeline library is given no threads of its own: it would start them
-// from its worker threads, where a refusal of the system (a process or
-// memory limit) cannot be caught and ends the process. The workers are
-// started here instead, from the calling thread, each refusal caught, and
-// join the library's arena, whose every slot is kept for them.
-// The setting lives as long as the process (it is never destroyed, so that
-// no exit of the program finds the library gone before it).
-void ForbidLibraryThreads() {
-  static const oneapi::tbb::global_control* const none =
-      new oneapi::tbb::global_control(oneapi::tbb::global_control::max_allowed_parallelism, 1);
-  (void)none;
-}
+// A satellite read, with its place in the input.
+struct Item {
+  std::size_t position;
+  SatelliteWork* work;
+};
 
-// What the workers started for a run wait for, then do: join the arena and
-// work on the run's tasks until they are done.
+// The stages of one run and what every worker needs to know to take its
+// next piece of work, behind one lock. Each worker, the calling thread
+// among them, runs Work: it writes the next satellite in input order when
+// it has been stepped, else steps a satellite read, else reads the next
+// one when the satellites in flight leave room, else waits for a change.
+// Writing first keeps the satellites in flight few; reading last lets a
+// free worker always find a satellite to step when there is one.
+class Pipeline {
+ public:
+  explicit Pipeline(PipelineStages& stages) : stages_(stages) {}
+
+  // Begin
+  // Given:    in_flight, the satellites between reading and writing at
+  //           once (at least 1).
+  // Notes:    the workers wait for it before they take any work.
+  void Begin(std::size_t in_flight) {
+    try {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stepped_.assign(in_flight, nullptr);
+      in_flight_limit_ = in_flight;
+      begun_ = true;
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+    changed_.notify_all();
+  }
+
+  // Work
+  // Returned: when every satellite read is written and the input has
+  //           ended, or after a failure, once this worker's stage is done.
+  // Notes:    a failure in a stage, or of the pipeline's own memory, is kept
+  //           (the first one) for Failure; nothing is started after it.
+  void Work() {
+    try {
+      Loop();
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+  }
+
+  std::exception_ptr Failure() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return failure_;
+  }
+
+ private:
+  void Loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return begun_ || failure_; });
+    for (;;) {
+      if (failure_) return;
+      SatelliteWork*& next = stepped_[written_ % in_flight_limit_];
+      if (!writing_ && next != nullptr) {
+        SatelliteWork* work = next;
+        next = nullptr;
+        writing_ = true;
+        lock.unlock();
+        const bool done = Run([&] { stages_.Write(*work); });
+        lock.lock();
+        writing_ = false;
+        if (done) {
+          ++written_;
+          --in_flight_;
+        }
+      } else if (!to_step_.empty()) {
+        const Item item = to_step_.front();
+        to_step_.pop_front();
+        lock.unlock();
+        const bool done = Run([&] { stages_.Step(*item.work); });
+        lock.lock();
+        if (done) stepped_[item.position % in_flight_limit_] = item.work;
+      } else if (!reading_ && !input_ended_ && in_flight_ < in_flight_limit_) {
+        reading_ = true;
+        lock.unlock();
+        SatelliteWork* work = nullptr;
+        const bool done = Run([&] { work = stages_.Read(); });
+        lock.lock();
+        reading_ = false;
+        if (done && work == nullptr) input_ended_ = true;
+        if (done && work != nullptr) {
+          to_step_.push_back({read_, work});
+          ++read_;
+          ++in_flight_;
+        }
+      } else if (input_ended_ && in_flight_ == 0) {
+        changed_.notify_all();
+        return;
+      } else {
+        changed_.wait(lock);
+        continue;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  // Runs stage; false if it failed (its failure kept).
+  template <typename Stage>
+  bool Run(const Stage& stage) {
+    try {
+      stage();
+      return true;
+    } catch (...) {
+      Fail(std::current_exception());
+      return false;
+    }
+  }
+
+  void Fail(std::exception_ptr failure) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (!failure_) failure_ = failure;
+    }
+    changed_.notify_all();
+  }
+
+  PipelineStages& stages_;
+  std::size_t in_flight_limit_ = 1;
+  bool begun_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Item> to_step_;             // read, not yet taken to be stepped
+  std::vector<SatelliteWork*> stepped_;  // stepped, by input position modulo the limit
+  std::size_t read_ = 0;                 // satellites read
+  std::size_t written_ = 0;              // satellites written
+  std::size_t in_flight_ = 0;            // read and not yet written
+  bool reading_ = false;
+  bool writing_ = false;
+  bool input_ended_ = false;
+  std::exception_ptr failure_;
+};
+
+// The threads a run starts besides the calling thread, each a worker of
+// the pipeline.
 class Helpers {
  public:
-  Helpers() = default;
+  explicit Helpers(Pipeline& pipeline) : pipeline_(pipeline) {}
   Helpers(const Helpers&) = delete;
   Helpers& operator=(const Helpers&) = delete;
   ~Helpers() { Join(); }
@@ -48,7 +168,8 @@ class Helpers {
   // Given:    wanted, the threads to start; bytes_per_worker, the memory
   //           each worker (the calling thread too) will want besides its
   //           stack.
-  // Returned: how many the system gave; they wait for Release.
+  // Returned: how many the system gave; each waits for the pipeline's
+  //           Begin, then works.
   unsigned Start(unsigned wanted, std::size_t bytes_per_worker) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) return 0;
@@ -59,15 +180,14 @@ class Helpers {
       // will want: no worker is started whose satellites, with everyone
       // else's, would not fit (asked for and given back at once: large
       // blocks come straight from the system). A stack's worth more per
-      // worker is left for the library's own per-worker structures and for
-      // buffers that grow.
+      // worker is left for buffers that grow.
       if (bytes_per_worker > 0) {
         void* room = std::malloc((i + 2) * (bytes_per_worker + kWorkerStackBytes));
         if (room == nullptr) break;
         std::free(room);
       }
       pthread_t thread;
-      if (pthread_create(&thread, &attributes, &Helpers::Main, this) != 0) break;
+      if (pthread_create(&thread, &attributes, &Helpers::Main, &pipeline_) != 0) break;
       threads_.push_back(thread);
     }
     pthread_attr_destroy(&attributes);
@@ -75,112 +195,38 @@ class Helpers {
   }
 
   // Join
-  // Returned: when every started thread has ended (released with no work
-  //           if it was not released yet).
+  // Returned: when every started thread has ended.
   void Join() {
-    Release(nullptr, nullptr);
     for (const pthread_t thread : threads_) pthread_join(thread, nullptr);
     threads_.clear();
   }
 
-  // Release
-  // Given:    arena and group of the run, or nullptr for no work.
-  // Notes:    each started thread joins arena and helps with group's tasks
-  //           until they are done, then ends. Only the first call counts.
-  void Release(oneapi::tbb::task_arena* arena, oneapi::tbb::task_group* group) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (released_) return;
-      released_ = true;
-      arena_ = arena;
-      group_ = group;
-    }
-    released_signal_.notify_all();
-  }
-
  private:
-  static void* Main(void* self) {
-    static_cast<Helpers*>(self)->Help();
+  static void* Main(void* pipeline) {
+    static_cast<Pipeline*>(pipeline)->Work();
     return nullptr;
   }
 
-  void Help() {
-    oneapi::tbb::task_arena* arena = nullptr;
-    oneapi::tbb::task_group* group = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      released_signal_.wait(lock, [this] { return released_; });
-      arena = arena_;
-      group = group_;
-    }
-    if (arena == nullptr) return;
-    // The run's failures are caught inside its task; nothing is raised here.
-    try {
-      arena->execute([group] { group->wait(); });
-    } catch (...) {
-    }
-  }
-
+  Pipeline& pipeline_;
   std::vector<pthread_t> threads_;
-  std::mutex mutex_;
-  std::condition_variable released_signal_;
-  bool released_ = false;
-  oneapi::tbb::task_arena* arena_ = nullptr;
-  oneapi::tbb::task_group* group_ = nullptr;
 };
-
-// RunPipeline
-// Given:    stages; in_flight, the satellites between reading and writing.
-// Returned: when the pipeline has ended; its failure, if any, not raised
-//           but returned.
-std::exception_ptr RunPipeline(PipelineStages& stages, std::size_t in_flight) {
-  try {
-    oneapi::tbb::parallel_pipeline(in_flight,
-                                   oneapi::tbb::make_filter<void, SatelliteWork*>(
-                                       oneapi::tbb::filter_mode::serial_in_order,
-                                       [&](oneapi::tbb::flow_control& control) -> SatelliteWork* {
-                                         SatelliteWork* work = stages.Read();
-                                         if (work == nullptr) control.stop();
-                                         return work;
-                                       }) &
-                                       oneapi::tbb::make_filter<SatelliteWork*, SatelliteWork*>(
-                                           oneapi::tbb::filter_mode::parallel,
-                                           [&](SatelliteWork* work) -> SatelliteWork* {
-                                             stages.Step(*work);
-                                             return work;
-                                           }) &
-                                       oneapi::tbb::make_filter<SatelliteWork*, void>(
-                                           oneapi::tbb::filter_mode::serial_in_order,
-                                           [&](SatelliteWork* work) { stages.Write(*work); }));
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
 
 }  // namespace
 
-void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker,
-                  std::size_t bytes_per_worker) {
-  ForbidLibraryThreads();
-  // Declared before the helpers, so that the helpers have left them when
-  // they go away.
-  std::optional<oneapi::tbb::task_arena> arena;
-  std::optional<oneapi::tbb::task_group> group;
-  Helpers helpers;
-  const unsigned workers = 1 + (threads > 1 ? helpers.Start(threads - 1, bytes_per_worker) : 0);
-  // Every slot of the arena is for the calling thread and the helpers.
-  arena.emplace(static_cast<int>(workers), static_cast<int>(workers));
-  group.emplace();
-  const std::size_t in_flight = in_flight_per_worker == 0 ? 1 : in_flight_per_worker * workers;
-  std::exception_ptr failure;
-  arena->execute([&] {
-    group->run([&stages, &failure, in_flight] { failure = RunPipeline(stages, in_flight); });
-  });
-  helpers.Release(&*arena, &*group);
-  arena->execute([&] { group->wait(); });
-  helpers.Join();
-  if (failure) std::rethrow_exception(failure);
+unsigned RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker,
+                      std::size_t bytes_per_worker) {
+  Pipeline pipeline(stages);
+  unsigned workers = 1;
+  {
+    // Started before the satellites in flight are counted, which depend on
+    // how many workers there are; the helpers wait for Begin.
+    Helpers helpers(pipeline);
+    if (threads > 1) workers += helpers.Start(threads - 1, bytes_per_worker);
+    pipeline.Begin(in_flight_per_worker == 0 ? 1 : in_flight_per_worker * workers);
+    pipeline.Work();
+  }
+  if (const std::exception_ptr failure = pipeline.Failure()) std::rethrow_exception(failure);
+  return workers;
 }
 
 }  // namespace sgp4ephem::detail

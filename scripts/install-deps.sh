@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libtbb-dev
+  libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev
   zlib1g-dev
   python3 python3-matplotlib python3-pil
 )
