@@ -169,18 +169,28 @@ TEST(WorkerFallback, NoThreadFromTheSystemLeavesAllTheWorkToTheCallingThread) {
 }
 
 // LimitThreads
-// Given:    extra, the threads the process may start besides its own.
+// Given:    extra, the threads the process may start besides those it has
+//           (its own, and any a sanitizer's runtime keeps).
 // Returned: whether the process could be limited so: it becomes a user of
-//           its own (the process limit counts all of a user's processes,
-//           and no other process may be among them), limited to 1 + extra.
+//           its own (the process limit counts all of a user's processes and
+//           threads, and no other process may be among them).
 bool LimitThreads(rlim_t extra) {
   const uid_t user = static_cast<uid_t>(2100000000 + ::getpid() % 1000000);
   if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
       ::setuid(user) != 0) {
     return false;
   }
-  const rlimit limit{1 + extra, 1 + extra};
-  return ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+  // A sanitizer's runtime starts a thread of its own at the first thread
+  // start: one is started and ended first, so that it is counted here.
+  std::thread([] {}).join();
+  std::error_code error;
+  rlim_t threads = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    ++threads;
+  }
+  const rlimit limit{threads + extra, threads + extra};
+  return !error && threads > 0 && ::setrlimit(RLIMIT_NPROC, &limit) == 0;
 }
 
 // In a child process: the system lets two threads start and refuses the
