@@ -215,6 +215,17 @@ GivenSettings Given(const CLI::App& app, const RawOptions& raw) {
   return given;
 }
 
+// OneLine
+// Returned: text with every byte that is not printable ASCII (a line end
+//           or a terminal escape typed into an argument) shown as '?': a
+//           usage error is one line on the console.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return text;
+}
+
 // UsageLine
 // Returned: the report of a command line the option library refused: its
 //           message, and what the option it names accepts (or, for an
@@ -249,10 +260,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
   } catch (const CLI::ParseError& error) {
     result.action = CommandLine::Action::kUsageError;
-    result.text = UsageLine(error);
+    result.text = OneLine(UsageLine(error));
   } catch (const UsageError& error) {
     result.action = CommandLine::Action::kUsageError;
-    result.text = error.message;
+    result.text = OneLine(error.message);
   }
   return result;
 }
