@@ -181,7 +181,9 @@ ElementSource ElementSourceFor(LineReader reader, std::string& text) {
       start.remove_prefix(kByteOrderMark.size());
     }
     const std::size_t first = start.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos && !whole) {
+    // Blank lines before the content are read on, up to the length of a
+    // first line (a file of nothing but blanks holds no set either way).
+    if (first == std::string_view::npos && !whole && start.size() < kMaxFirstLineLength) {
       ReadAhead(lines);
       continue;
     }
