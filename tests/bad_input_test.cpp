@@ -313,19 +313,7 @@ struct MeasuredRun {
 
 MeasuredRun RunMeasured(const ScratchDir& dir, const std::string& answers) {
   dir.Write(".answers", answers);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
-    const int in = ::open(".answers", O_RDONLY);
-    const int out = ::open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) ::_exit(121);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execl(SGP4_PROGRAM_PATH, SGP4_PROGRAM_PATH, static_cast<char*>(nullptr));
-    ::_exit(122);
-  }
+  const pid_t pid = testing::StartInDir(dir, ".answers");
   MeasuredRun run;
   int status = 0;
   struct rusage usage {};

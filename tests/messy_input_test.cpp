@@ -382,32 +382,18 @@ ProgramRun RunLimited(const ScratchDir& dir, const std::vector<std::string>& arg
     }
     if (!handed || error) return {-2, "", "the scratch directory could not be handed over"};
   }
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err = ::open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || out < 0 || err < 0) ::_exit(121);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
+  const pid_t pid = testing::StartInDir(dir, "/dev/null", arguments, [&limit, user] {
     if (limit.kind == Limit::kProcesses) {
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
-        ::_exit(122);
+        return false;
       }
     }
     const rlimit value{limit.value, limit.value};
-    if (limit.kind == Limit::kProcesses && ::setrlimit(RLIMIT_NPROC, &value) != 0) ::_exit(123);
-    if (limit.kind == Limit::kAddressSpace && ::setrlimit(RLIMIT_AS, &value) != 0) ::_exit(123);
-    std::vector<char*> argv{const_cast<char*>(SGP4_PROGRAM_PATH)};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    ::execv(SGP4_PROGRAM_PATH, argv.data());
-    ::_exit(124);
-  }
+    if (limit.kind == Limit::kProcesses) return ::setrlimit(RLIMIT_NPROC, &value) == 0;
+    if (limit.kind == Limit::kAddressSpace) return ::setrlimit(RLIMIT_AS, &value) == 0;
+    return true;
+  });
   int status = 0;
   ProgramRun run{-1, "", ""};
   if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
