@@ -63,12 +63,23 @@ findings="$root/build-fuzz/findings/$target"
 mkdir -p "$corpus" "$findings"
 
 # "merge": the seeds in fuzz/corpus/<target> become the smallest set of the
-# seeds and the inputs found that reaches all they reach together.
+# seeds and the inputs found that reaches every branch they reach together
+# (how often a branch is taken is not counted, so that the set stays small),
+# with the named seeds kept.
 if [ "$seconds" = merge ]; then
   merged=$(mktemp -d)
-  "$binary" -merge=1 "$merged" "$root/fuzz/corpus/$target" "$corpus"
-  rm -f "$root/fuzz/corpus/$target"/*
-  cp "$merged"/* "$root/fuzz/corpus/$target"/
+  "$binary" -merge=1 -use_counters=0 "$merged" "$root/fuzz/corpus/$target" "$corpus"
+  # The seeds written by hand (named for what they hold) stay; the rest, named
+  # by their hash, are replaced by the merge's.
+  seeds="$root/fuzz/corpus/$target"
+  find "$seeds" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+  for input in "$merged"/*; do
+    known=0
+    for seed in "$seeds"/*; do
+      if cmp -s "$input" "$seed"; then known=1; break; fi
+    done
+    [ "$known" = 1 ] || cp "$input" "$seeds"/
+  done
   rm -rf "$merged"
   exit 0
 fi
