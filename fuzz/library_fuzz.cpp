@@ -47,8 +47,8 @@ void Propagate(const sgp4ephem::ReadResult& result, sgp4ephem::Gravity gravity,
   if (!result) return;
   sgp4ephem::Satellite satellite(*result.element_set, gravity, mode);
   constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
-  const long double times[] = {0.0L,    1.0e9L,   -1.0e9L, 1.0e30L, std::nanl(""),
-                               kInfinity, -kInfinity};
+  const long double times[] = {0.0L,          1.0e9L,    -1.0e9L,   1.0e30L,
+                               std::nanl(""), kInfinity, -kInfinity};
   for (const long double t : times) {
     const sgp4ephem::State state = satellite.Propagate(t);
     switch (state.error) {
@@ -73,8 +73,8 @@ void Propagate(const sgp4ephem::ReadResult& result, sgp4ephem::Gravity gravity,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const sgp4ephem::Gravity gravity = static_cast<sgp4ephem::Gravity>(data[0] % 3);
-  const sgp4ephem::Mode mode = (data[0] / 3) % 2 == 0 ? sgp4ephem::Mode::Improved
-                                                      : sgp4ephem::Mode::Afspc;
+  const sgp4ephem::Mode mode =
+      (data[0] / 3) % 2 == 0 ? sgp4ephem::Mode::Improved : sgp4ephem::Mode::Afspc;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   std::string_view lines[2];

@@ -23,8 +23,8 @@
 #include <string_view>
 
 #include "driver/program.hpp"
-#include "text/io_error.hpp"
 #include "tests/output_checks.hpp"
+#include "text/io_error.hpp"
 
 namespace {
 
@@ -66,8 +66,7 @@ void CheckEchoes(std::string_view console, std::string_view ephemeris) {
     if (line.size() < kMarker.size() || line.substr(line.size() - kMarker.size()) != kMarker) {
       continue;
     }
-    const std::string echo =
-        std::string(line.substr(0, line.size() - kMarker.size())) + "\r\n";
+    const std::string echo = std::string(line.substr(0, line.size() - kMarker.size())) + "\r\n";
     const std::size_t found = console.find(echo, at);
     if (found == std::string_view::npos || (found != 0 && console[found - 1] != '\n')) {
       Fail("a satellite written without its echo", std::string(line));
