@@ -19,6 +19,7 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   ${SGP4_OBSERVER_SOURCES}
   text/number_parse.cpp
   text/processors.cpp
+  text/io_error.cpp
   elements/element_fields.cpp
   elements/element_values.cpp
   elements/element_set_reader.cpp

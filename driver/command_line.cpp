@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/ephemeris_pipeline.hpp"
 #include "driver/program.hpp"
 #include "sgp4ephem/version.hpp"
 #include "text/io_error.hpp"
@@ -49,7 +50,9 @@ std::string AcceptedBy(std::string_view option) {
   throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
 }
 
-std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
+// A value as typed, in quotes; bytes that are not printable ASCII (a
+// terminal escape) are shown as '?'.
+std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // OneOf
 // Returned: value's one character when it is one of accepted (any single
@@ -131,7 +134,7 @@ arguments every question is asked.
   --output-dir DIR          where the ephemeris file and ephm.dbg go, created
                             if missing (default: the current directory)
   --threads N               how many processors the run may use, 1 or more
-                            (default: as many as it may use)
+                            (default: as many as it may use; at most 256)
   -h, --help                print this help and exit
   --version                 print the version and exit
 
@@ -212,6 +215,17 @@ GivenSettings Given(const CLI::App& app, const RawOptions& raw) {
   return given;
 }
 
+// OneLine
+// Returned: text with every byte that is not printable ASCII (a line end
+//           or a terminal escape typed into an argument) shown as '?': a
+//           usage error is one line on the console.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return text;
+}
+
 // UsageLine
 // Returned: the report of a command line the option library refused: its
 //           message, and what the option it names accepts (or, for an
@@ -246,10 +260,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
   } catch (const CLI::ParseError& error) {
     result.action = CommandLine::Action::kUsageError;
-    result.text = UsageLine(error);
+    result.text = OneLine(UsageLine(error));
   } catch (const UsageError& error) {
     result.action = CommandLine::Action::kUsageError;
-    result.text = error.message;
+    result.text = OneLine(error.message);
   }
   return result;
 }
@@ -268,6 +282,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
       err << kProgramName << ": " << command_line.text << '\n' << std::flush;
       return kExitUsage;
     case CommandLine::Action::kRun: break;
+  }
+  if (command_line.given.threads > kMaxThreads) {
+    err << kProgramName << ": --threads " << command_line.given.threads << ": a run uses at most "
+        << kMaxThreads << " threads; " << kMaxThreads << " are used" << '\n'
+        << std::flush;
   }
   return RunProgram(command_line.given, in, out, err);
 }

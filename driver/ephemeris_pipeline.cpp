@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-#endif
-
 #include "astro/shown_elements.hpp"
 #include "driver/ephemeris_writer.hpp"
 #include "driver/worker_pipeline.hpp"
@@ -32,29 +28,10 @@ constexpr unsigned kSatellitesPerWorker = 4;
 // into the file, instead of being held in memory: at about 240 bytes a line,
 // a satellite in flight then holds at most about half a megabyte of lines.
 constexpr long double kMaxStepsHeld = 2048.0L;
-// More workers than this are not started, whatever was asked: far more than
-// any machine this runs on has processors, and each costs a thread's stack.
-constexpr unsigned kMaxThreads = 256;
 // First room of a satellite's line buffer: a catalogue satellite's lines
 // (289 steps) fit without growing it.
 constexpr std::size_t kFirstLineRoom = 1 << 17;
 
-// HandOver, TakeOver
-// Given:    what, an object passed from one stage to the next (a satellite)
-//           or standing for the order of a serial stage.
-// Notes:    the pipeline library orders the stages: a satellite's stages one
-//           after the other, each serial stage's calls one after the other,
-//           all of it after the run starts and before it returns. Built
-//           for ThreadSanitizer, that order is told to it here, since the
-//           library itself is not built for it (and its calls are left out
-//           of the checks); otherwise these do nothing.
-#if defined(__SANITIZE_THREAD__)
-void HandOver(void* what) { __tsan_release(what); }
-void TakeOver(void* what) { __tsan_acquire(what); }
-#else
-void HandOver(void*) {}
-void TakeOver(void*) {}
-#endif
 
 // Where the step lines of a satellite go.
 struct StepLines {
@@ -112,7 +89,6 @@ void Reset(SatelliteWork& work) {
   work.rec = SatelliteRecord{};
   work.window = RunWindow{};
   work.steps_in_order = false;
-  work.repeats_last_state = false;
   work.console_only = false;
   work.console.str("");
   work.console.clear();
@@ -131,14 +107,15 @@ void StepSatellite(const PipelineSettings& settings, SatelliteWork& work) {
   SatelliteRecord& rec = work.rec;
   WriteSatelliteLine(work.lines, rec.satellite_number);
   rec.time_since_epoch = 0.0L;
+  // No state of this satellite yet: a step at the epoch that fails without
+  // writing one (a negative semi-latus rectum) leaves zeros, never the state
+  // of the satellite the work held before.
+  work.position = Vector3{};
+  work.velocity = Vector3{};
   Propagate(settings.model, settings.obsmode, rec, 0.0L, work.position, work.velocity);
-  if (rec.error_code == kStepNegativeSemiLatusRectum) {
-    // The step left the state untouched: the epoch line repeats the one the
-    // satellite before was left with, known in the writing stage. A failed
-    // step ends the satellite: nothing more to do.
-    work.repeats_last_state = true;
-    return;
-  }
+  // A failure at the epoch is reported as any failed step; the window then
+  // takes no step.
+  if (rec.error_code > 0) WriteStepErrorLine(rec.time_since_epoch, rec.error_code);
   WriteEpochLine(work.lines, rec.time_since_epoch, work.position, work.velocity);
   if (work.steps_in_order) return;
   StepLines lines{&work.lines, settings.mu};
@@ -161,10 +138,6 @@ class InOrderWriter {
     if (work.console_only) return;
     WriteText(file_, std::string_view(work.lines.buffer.data(), work.lines.used));
     if (work.error) std::rethrow_exception(work.error);
-    if (work.repeats_last_state) {
-      WriteEpochLine(file_, work.rec.time_since_epoch, last_position_, last_velocity_);
-      return;
-    }
     if (work.steps_in_order) {
       const ConsoleRedirect redirect(console_);
       StepLines lines{&file_, settings_.mu};
@@ -172,8 +145,6 @@ class InOrderWriter {
                         work.velocity, StepSink{&WriteStep, &lines});
       CheckConsole();
     }
-    last_position_ = work.position;
-    last_velocity_ = work.velocity;
   }
 
  private:
@@ -184,9 +155,6 @@ class InOrderWriter {
   const PipelineSettings& settings_;
   OutputFile& file_;
   std::ostream& console_;
-  // The state the last satellite written was left with.
-  Vector3 last_position_;
-  Vector3 last_velocity_;
 };
 
 // The three stages of a run over the satellites.
@@ -196,46 +164,15 @@ class SatelliteStages final : public PipelineStages {
                   std::ostream& console)
       : settings_(settings), read_(read), console_(console), writer_(settings, file, console) {}
 
-  SatelliteWork* Read() override {
-    TakeOver(this);
-    TakeOver(&read_order_);
-    // An interactive run writes each satellite before it reads the next.
-    if (settings_.interactive) TakeOver(&write_order_);
-    SatelliteWork* work = ReadNext();
-    if (work != nullptr) HandOver(work);
-    HandOver(&read_order_);
-    return work;
-  }
+  SatelliteWork* Read() override { return ReadNext(); }
 
   void Step(SatelliteWork& work) override {
-    TakeOver(this);
-    TakeOver(&work);
     if (!work.error && !work.console_only) StepSatellite(settings_, work);
-    HandOver(&work);
-    // A run that fails returns once every satellite being stepped is done,
-    // written or not.
-    HandOver(&step_done_);
   }
 
   void Write(SatelliteWork& work) override {
-    TakeOver(this);
-    TakeOver(&write_order_);
-    TakeOver(&work);
-    try {
-      writer_.Write(work);
-    } catch (...) {
-      HandOver(&write_order_);
-      throw;
-    }
+    writer_.Write(work);
     pool_.Give(&work);
-    HandOver(&write_order_);
-  }
-
-  // After the run: what the stages did is seen by the calling thread.
-  void Finished() {
-    TakeOver(&read_order_);
-    TakeOver(&write_order_);
-    TakeOver(&step_done_);
   }
 
  private:
@@ -272,10 +209,6 @@ class SatelliteStages final : public PipelineStages {
   InOrderWriter writer_;
   WorkPool pool_;
   bool ended_ = false;  // the reading stage's
-  // Stand for the order of the serial stages (see HandOver).
-  char read_order_ = 0;
-  char write_order_ = 0;
-  char step_done_ = 0;
 };
 
 }  // namespace
@@ -285,16 +218,10 @@ void RunPipeline(const PipelineSettings& settings, const ReadSatellite& read, Ou
   unsigned threads = settings.threads > 0 ? settings.threads : ProcessorsAvailable();
   if (threads > kMaxThreads) threads = kMaxThreads;
   SatelliteStages stages(settings, read, file, console);
-  HandOver(&stages);
   // An interactive run has one satellite in flight: it is written before
   // the next one's dialogue begins.
-  try {
-    RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker);
-  } catch (...) {
-    stages.Finished();
-    throw;
-  }
-  stages.Finished();
+  RunOnWorkers(stages, threads, settings.interactive ? 0 : kSatellitesPerWorker,
+               kSatellitesPerWorker * kFirstLineRoom);
 }
 
 }  // namespace sgp4ephem::detail

@@ -8,8 +8,9 @@
 // input order. A satellite is always stepped by one thread from its epoch to
 // its stop, the same arithmetic whichever thread that is, so the ephemeris
 // and the console are the same byte for byte for any number of threads.
-// The stages are oneTBB's pipeline: a serial in-order reading stage, a
-// parallel stepping stage and a serial in-order writing stage.
+// The stages run on the workers of driver/worker_pipeline.hpp: a serial
+// in-order reading stage, a parallel stepping stage and a serial in-order
+// writing stage.
 #pragma once
 
 #include <exception>
@@ -35,9 +36,6 @@ struct SatelliteWork {
   // The window has more steps than a satellite may hold in memory: the
   // writing stage steps it, straight into the file, when its turn comes.
   bool steps_in_order = false;
-  // The step at the epoch found a negative semi-latus rectum: its epoch line
-  // repeats the state the satellite before was left with.
-  bool repeats_last_state = false;
   // No satellite: only the console text the input had after its last set
   // (a report of a set that could not be read), written in its turn.
   bool console_only = false;
@@ -68,6 +66,10 @@ struct PipelineSettings {
   // order.
   bool interactive = false;
 };
+
+// More workers than this are not started, whatever was asked: far more than
+// any machine this runs on has processors, and each costs a thread's stack.
+constexpr unsigned kMaxThreads = 256;
 
 // RunPipeline
 // Given:    settings; read, the reading stage; file, the open ephemeris

@@ -22,25 +22,29 @@ constexpr char kCtrlZ = 26;  // end-of-file mark of text files
                "cannot read the element-set file \"" + reader.name + "\": " + std::strerror(err));
 }
 
+// ReadInto
+// Given:    at, room, where in the buffer the next characters go.
+// Returned: how many were read; 0 at the end of the file (end_of_data set).
+std::size_t ReadInto(LineReader& reader, char* at, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(reader.fd, at, room);
+    if (got > 0) return static_cast<std::size_t>(got);
+    if (got == 0) {
+      reader.end_of_data = true;
+      return 0;
+    }
+    if (errno != EINTR) ThrowReadError(reader, errno);
+  }
+}
+
 // Fill
 // Returned: true when at least one unread character is in the buffer.
 bool Fill(LineReader& reader) {
   if (reader.pos < reader.len) return true;
+  reader.pos = reader.len = 0;
   if (reader.end_of_data) return false;
-  for (;;) {
-    const ssize_t got = ::read(reader.fd, reader.buffer.data(), reader.buffer.size());
-    if (got > 0) {
-      reader.pos = 0;
-      reader.len = static_cast<std::size_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      reader.end_of_data = true;
-      reader.pos = reader.len = 0;
-      return false;
-    }
-    if (errno != EINTR) ThrowReadError(reader, errno);
-  }
+  reader.len = ReadInto(reader, reader.buffer.data(), reader.buffer.size());
+  return reader.len > 0;
 }
 
 }  // namespace
@@ -51,7 +55,8 @@ LineReader::LineReader(LineReader&& other) noexcept
       buffer(std::move(other.buffer)),
       pos(other.pos),
       len(other.len),
-      end_of_data(other.end_of_data) {
+      end_of_data(other.end_of_data),
+      line_number(other.line_number) {
   other.fd = -1;
 }
 
@@ -87,6 +92,7 @@ int PeekFirstChar(LineReader& reader) {
 
 void ReadLine(LineReader& reader, std::string& line) {
   line.clear();
+  ++reader.line_number;
   while (Fill(reader)) {
     const char* start = reader.buffer.data() + reader.pos;
     const char* stop = reader.buffer.data() + reader.len;
@@ -102,6 +108,52 @@ void ReadLine(LineReader& reader, std::string& line) {
     if (*p == '\r' && Fill(reader) && reader.buffer[reader.pos] == '\n') ++reader.pos;
     return;
   }
+}
+
+std::string_view UnreadText(const LineReader& reader) {
+  return std::string_view(reader.buffer.data() + reader.pos, reader.len - reader.pos);
+}
+
+bool ReadAhead(LineReader& reader) {
+  if (reader.end_of_data) return false;
+  // The unread text moves to the front, and a whole block fits after it.
+  std::vector<char>& buffer = reader.buffer;
+  if (reader.pos > 0) {
+    std::memmove(buffer.data(), buffer.data() + reader.pos, reader.len - reader.pos);
+    reader.len -= reader.pos;
+    reader.pos = 0;
+  }
+  if (buffer.size() - reader.len < kBlockSize) buffer.resize(reader.len + kBlockSize);
+  const std::size_t got = ReadInto(reader, buffer.data() + reader.len, buffer.size() - reader.len);
+  reader.len += got;
+  return got > 0;
+}
+
+void ReadRestOfFile(LineReader& reader, std::string& text, std::size_t padding) {
+  struct stat info;
+  std::size_t expected = 0;
+  if (::fstat(reader.fd, &info) == 0 && info.st_size > 0) {
+    expected = static_cast<std::size_t>(info.st_size);
+  }
+  text.reserve(expected + padding);
+  text.assign(UnreadText(reader));
+  reader.pos = reader.len = 0;
+  std::vector<char>& block = reader.buffer;
+  while (!reader.end_of_data) {
+    const std::size_t got = ReadInto(reader, block.data(), block.size());
+    if (text.capacity() < text.size() + got + padding) {
+      text.reserve(2 * (text.size() + got) + padding);
+    }
+    text.append(block.data(), got);
+  }
+}
+
+void HoldText(LineReader& reader, std::string_view text) {
+  reader.buffer.assign(text.begin(), text.end());
+  reader.pos = 0;
+  reader.len = text.size();
+  reader.end_of_data = true;
+  reader.line_number = 0;
 }
 
 void CloseLineReader(LineReader& reader) {

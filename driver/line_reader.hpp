@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sgp4ephem::detail {
@@ -29,7 +30,8 @@ struct LineReader {
   std::vector<char> buffer;
   std::size_t pos = 0;
   std::size_t len = 0;
-  bool end_of_data = false;  // the system reported the end of the file
+  bool end_of_data = false;     // the system reported the end of the file
+  std::size_t line_number = 0;  // lines taken so far: the last one taken has this number
 };
 
 // OpenLineReader
@@ -52,8 +54,31 @@ int PeekFirstChar(LineReader& reader);
 // ReadLine
 // Given:    reader.
 // Returned: line, the next line without its line end (at most
-//           kMaxKeptLineLength characters are kept).
+//           kMaxKeptLineLength characters are kept); reader.line_number
+//           counts it.
 void ReadLine(LineReader& reader, std::string& line);
+
+// UnreadText
+// Returned: the characters read from the file and not yet taken as lines.
+std::string_view UnreadText(const LineReader& reader);
+
+// ReadAhead
+// Returned: true when more of the file was appended to the unread text
+//           (which stays whole, the buffer growing as needed); false at the
+//           end of the file. Read errors raise run-time error 100.
+bool ReadAhead(LineReader& reader);
+
+// ReadRestOfFile
+// Returned: text, the unread text and everything after it to the end of
+//           the file, with room after it for extra bytes of padding.
+// Notes:    the reader is then at the end of the file.
+void ReadRestOfFile(LineReader& reader, std::string& text, std::size_t padding);
+
+// HoldText
+// Given:    text, the whole file as read by ReadRestOfFile.
+// Returned: reader takes its lines from text from now on (line numbers
+//           counted from its start).
+void HoldText(LineReader& reader, std::string_view text);
 
 // CloseLineReader
 // Notes:    a failed close raises run-time error 100.

@@ -39,6 +39,15 @@ std::string OutputPath(const std::string& dir, const char* name) {
 void MakeOutputDirectory(const std::string& dir) {
   if (dir.empty()) return;
   std::error_code error;
+  // A symbolic link whose target is missing cannot be made a directory: it
+  // is a path that leads nowhere, named with its target.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir, error)) &&
+      !std::filesystem::exists(std::filesystem::status(dir, error))) {
+    const std::filesystem::path target = std::filesystem::read_symlink(dir, error);
+    ThrowIoError(kIoPathNotFound, "cannot create the directory \"" + dir +
+                                      "\": it is a symbolic link to \"" + target.string() +
+                                      "\", which does not exist");
+  }
   std::filesystem::create_directories(dir, error);
   // An existing file of that name is reported as a file used as a directory.
   if (!error && !std::filesystem::is_directory(dir, error) && !error) {
@@ -89,6 +98,11 @@ int RunProgram(const GivenSettings& given, std::istream& in, std::ostream& out, 
         CreateOutputFile(OutputPath(settings.output_dir, EphemerisFileName(settings.run_type))));
     debug.emplace(CreateOutputFile(OutputPath(settings.output_dir, kDebugFileName)));
     RunElementSets(settings, *elements, *ephemeris, console);
+    const std::string note = NothingReadableNote(*elements, settings.infilename);
+    if (!note.empty()) {
+      out.flush();
+      err << kProgramName << ": " << note << '\n' << std::flush;
+    }
     CloseElementSource(*elements);
     CloseOutputFile(*ephemeris);
     CloseOutputFile(*debug);

@@ -17,11 +17,6 @@ namespace {
 // whose line is already written: stepping then begins one step after it.
 constexpr long double kEpochTolerance = 1.0e-8L;
 
-void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
-  ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
-                   "*** code = " + FormatInteger(error_code, 3));
-}
-
 void WriteWindowErrorLine(long double window_step) {
   ConsoleWriteLine("*** Error: time step" + FormatScientific(window_step, 23) +
                    " minutes never reaches the stop time; no steps for this satellite");
@@ -41,6 +36,11 @@ long double TimeBeforeFirstStep(const RunWindow& window) {
 }
 
 }  // namespace
+
+void WriteStepErrorLine(long double step_time, std::int16_t error_code) {
+  ConsoleWriteLine("*** Error: t:= " + FormatScientific(step_time, 23) +
+                   "*** code = " + FormatInteger(error_code, 3));
+}
 
 long double WindowStepCount(const RunWindow& window) {
   const long double step_time = TimeBeforeFirstStep(window);

@@ -1,6 +1,8 @@
 // Stepping one satellite through its run window.
 #pragma once
 
+#include <cstdint>
+
 #include "astro/math.hpp"
 #include "propagation/gravity.hpp"
 #include "propagation/satellite_record.hpp"
@@ -34,6 +36,13 @@ constexpr long double kMaxStepsPerSatellite = 1.0e7L;
 //           for a window with no step to take or a step that is not
 //           positive.
 long double WindowStepCount(const RunWindow& window);
+
+// WriteStepErrorLine
+// Given:    step_time, minutes since epoch; error_code, the failed step's.
+// Notes:    writes "*** Error: t:= " with the time in the scientific form of
+//           width 23, "*** code = " and the code in width 3 as one console
+//           line.
+void WriteStepErrorLine(long double step_time, std::int16_t error_code);
 
 // StepThroughWindow
 // Given:    model, obsmode; window; rec, initialised and propagated to the

@@ -1,7 +1,7 @@
 // The threads of a run and the order they work in: a serial reading stage,
 // a parallel stepping stage and a serial writing stage, each satellite
 // passing through the three in turn and the serial stages taking the
-// satellites in input order (oneTBB's pipeline).
+// satellites in input order.
 #pragma once
 
 #include <cstddef>
@@ -27,12 +27,20 @@ struct PipelineStages {
 // Given:    stages; threads, the workers to use (the calling thread is one);
 //           in_flight_per_worker, the satellites between reading and
 //           writing at once, per worker (0: one in all, so that each is
-//           written before the next is read).
-// Returned: when Read returned nullptr and every satellite read is written.
-//           A failure in a stage is raised here, and no satellite is read,
-//           stepped or written after it.
-// Notes:    if the system gives no thread, the calling thread does all the
-//           work.
-void RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker);
+//           written before the next is read); bytes_per_worker, the memory
+//           a worker's satellites in flight will hold.
+// Returned: the number of workers the run had, when Read returned nullptr
+//           and every satellite read is written. A failure in a stage is
+//           raised here, and no satellite is read, stepped or written after
+//           it (those being stepped are finished).
+// Notes:    the workers are started here, from the calling thread: those
+//           the system refuses (a process or memory limit) are done
+//           without, down to the calling thread alone, and so is a worker
+//           for whose satellites no memory would be left (one is started
+//           only while the memory of every worker's satellites, its own
+//           included, can still be had). The work is the same, so is the
+//           output. Each call starts its workers afresh and ends them.
+unsigned RunOnWorkers(PipelineStages& stages, unsigned threads, std::size_t in_flight_per_worker,
+                      std::size_t bytes_per_worker = 0);
 
 }  // namespace sgp4ephem::detail

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem::detail {
@@ -54,15 +55,7 @@ std::string_view Name(OmmKeyword keyword) {
 
 // A value for the report: at most kMaxQuotedLength characters, anything
 // that is not printable ASCII shown as '?'.
-std::string Quoted(std::string_view value) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < value.size() && i < kMaxQuotedLength; ++i) {
-    const char c = value[i];
-    out += (c >= ' ' && c <= '~') ? c : '?';
-  }
-  if (value.size() > kMaxQuotedLength) out += "...";
-  return out + "\"";
-}
+std::string Quoted(std::string_view value) { return QuotedValue(value, kMaxQuotedLength); }
 
 // A decimal number as sign, significant digits and power of ten:
 // value = sign 0.digits x 10^exponent, digits without leading zeros (empty
@@ -195,14 +188,25 @@ std::optional<OmmKeyword> OmmKeywordFor(std::string_view name) {
   return std::nullopt;
 }
 
+// Notes keyword as given in text, and a second time as repeated.
+void NoteGiven(OmmText& text, OmmKeyword keyword) {
+  const std::size_t index = static_cast<std::size_t>(keyword);
+  if (text.given[index] && !text.repeated) text.repeated = keyword;
+  text.given[index] = true;
+}
+
 void SetOmmValue(OmmText& text, std::string_view name, std::string_view value) {
   const std::optional<OmmKeyword> keyword = OmmKeywordFor(name);
-  if (keyword) text.values[static_cast<std::size_t>(*keyword)] = Trim(value);
+  if (!keyword) return;
+  NoteGiven(text, *keyword);
+  text.values[static_cast<std::size_t>(*keyword)] = Trim(value);
 }
 
 void ClearOmmValue(OmmText& text, std::string_view name) {
   const std::optional<OmmKeyword> keyword = OmmKeywordFor(name);
-  if (keyword) text.values[static_cast<std::size_t>(*keyword)].reset();
+  if (!keyword) return;
+  NoteGiven(text, *keyword);
+  text.values[static_cast<std::size_t>(*keyword)].reset();
 }
 
 bool OmmEpochDay(std::string_view epoch, std::int16_t& year, long double& day) {
@@ -254,6 +258,11 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
     return who + ": " + std::string(Name(keyword)) + why + ", set skipped";
   };
 
+  // A keyword given twice leaves the set's meaning open: neither value is
+  // taken. The catalogue number names the set unless it is the one.
+  if (text.repeated == OmmKeyword::kNoradCatId) {
+    return skipped(OmmKeyword::kNoradCatId, " is given twice");
+  }
   const std::optional<std::string_view> id = value(OmmKeyword::kNoradCatId);
   if (!id) return skipped(OmmKeyword::kNoradCatId, " is missing");
   bool id_ok = !id->empty() && id->size() <= kMaxCatalogueDigits;
@@ -265,6 +274,7 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
   if (!id_ok)
     return skipped(OmmKeyword::kNoradCatId, " " + Quoted(*id) + " is not a catalogue number");
   who += " (catalogue number " + std::to_string(catalogue_number) + ")";
+  if (text.repeated) return skipped(*text.repeated, " is given twice");
   fields = ElementFields{};
   fields.satellite_number = catalogue_number;
 

@@ -41,6 +41,11 @@ enum class OmmKeyword : std::size_t {
 // JSON, or an empty CSV field) has no text.
 struct OmmText {
   std::array<std::optional<std::string_view>, static_cast<std::size_t>(OmmKeyword::kCount)> values;
+  // Which keywords the set has given so far (a JSON null included).
+  std::array<bool, static_cast<std::size_t>(OmmKeyword::kCount)> given{};
+  // The first keyword the set gives a second time, if any: the set cannot
+  // say which of its values it means.
+  std::optional<OmmKeyword> repeated;
 };
 
 // OmmKeywordFor
@@ -51,11 +56,13 @@ std::optional<OmmKeyword> OmmKeywordFor(std::string_view name);
 // SetOmmValue
 // Given:    text; name, a keyword; value, its text (leading and trailing
 //           blanks are dropped).
-// Returned: text with the value stored when name is a keyword read.
+// Returned: text with the value stored when name is a keyword read; a
+//           keyword given before is noted in text.repeated.
 void SetOmmValue(OmmText& text, std::string_view name, std::string_view value);
 
 // ClearOmmValue
-// Returned: text without a value for name (a JSON null: absent).
+// Returned: text without a value for name (a JSON null: absent, though
+//           given, as SetOmmValue counts it).
 void ClearOmmValue(OmmText& text, std::string_view name);
 
 // OmmFields
@@ -64,7 +71,8 @@ void ClearOmmValue(OmmText& text, std::string_view name);
 // Returned: nothing when the set converts, fields then holding its values;
 //           otherwise the one-line report of why the set is skipped, naming
 //           its catalogue number (or its position when it has none) and the
-//           keyword: a required keyword missing, a value that is not a
+//           keyword: a keyword given twice, a required keyword missing, a
+//           value that is not a
 //           number (or not a date, or not a catalogue number), a
 //           MEAN_ELEMENT_THEORY other than SGP4 or SGP/SGP4, an
 //           EPHEMERIS_TYPE other than 0.

@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <cstddef>
+#include <deque>
+#include <new>
 #include <optional>
 #include <pugixml.hpp>
 
@@ -31,13 +33,18 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   return text;
 }
 
-// The next line of text from pos (without its line end); pos moves past it.
+// The next line of text from pos (without its line end: LF, CR LF or a
+// lone CR); pos moves past it.
 std::string_view NextLine(std::string_view text, std::size_t& pos) {
-  const std::size_t end = text.find('\n', pos);
-  const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-  std::string_view line = text.substr(pos, stop - pos);
-  pos = end == std::string_view::npos ? text.size() : end + 1;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) {
+    const std::string_view line = text.substr(pos);
+    pos = text.size();
+    return line;
+  }
+  const std::string_view line = text.substr(pos, end - pos);
+  pos = end + 1;
+  if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
   return line;
 }
 
@@ -55,9 +62,25 @@ void AddSet(OmmFile& file, const OmmText& text) {
 
 // ---- KVN ----
 
+// The keywords of a KVN message's header and metadata, which come before its
+// data: after data they begin the next message, whether or not its
+// CCSDS_OMM_VERS line is there.
+constexpr std::string_view kKvnLeadingKeywords[] = {
+    "CREATION_DATE", "ORIGINATOR", "MESSAGE_ID",      "OBJECT_NAME", "OBJECT_ID",
+    "CENTER_NAME",   "REF_FRAME",  "REF_FRAME_EPOCH", "TIME_SYSTEM", "MEAN_ELEMENT_THEORY",
+};
+
+bool IsKvnLeadingKeyword(std::string_view key) {
+  for (const std::string_view leading : kKvnLeadingKeywords) {
+    if (key == leading) return true;
+  }
+  return false;
+}
+
 void ReadKvn(std::string_view text, OmmFile& file) {
   std::size_t pos = 0;
   std::optional<OmmText> set;
+  bool in_data = false;  // the message has given a data keyword
   while (pos < text.size()) {
     const std::string_view line = Trim(NextLine(text, pos));
     if (line.empty() || line.substr(0, 7) == "COMMENT") continue;
@@ -72,12 +95,15 @@ void ReadKvn(std::string_view text, OmmFile& file) {
       const std::size_t open = value.rfind('[');
       if (open != std::string_view::npos) value = Trim(value.substr(0, open));
     }
-    if (key == kKvnFirstKeyword) {
+    const bool leading = IsKvnLeadingKeyword(key);
+    if (key == kKvnFirstKeyword || !set || (leading && in_data)) {
       if (set) AddSet(file, *set);
       set.emplace();
-      continue;
+      in_data = false;
+      if (key == kKvnFirstKeyword) continue;
     }
-    if (set) SetOmmValue(*set, key, value);
+    if (!leading) in_data = true;
+    SetOmmValue(*set, key, value);
   }
   if (set) AddSet(file, *set);
 }
@@ -166,22 +192,60 @@ std::string_view LocalName(const pugi::xml_node& node) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+// The first element among node's children, if any.
+pugi::xml_node FirstChildElement(const pugi::xml_node& node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) return child;
+  }
+  return {};
+}
+
+// ElementText
+// Given:    node, an element without child elements; pieces, where text
+//           that has to be put together is kept.
+// Returned: its text: all of its character data, also when comments,
+//           processing instructions or CDATA sections split it.
+std::string_view ElementText(const pugi::xml_node& node, std::deque<std::string>& pieces) {
+  pugi::xml_node first;
+  bool several = false;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) continue;
+    if (first) {
+      several = true;
+      break;
+    }
+    first = child;
+  }
+  if (!first) return {};
+  if (!several) return first.value();
+  std::string& text = pieces.emplace_back();
+  for (pugi::xml_node child = first; child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      text += child.value();
+    }
+  }
+  return text;
+}
+
 // ReadXmlOmm
 // Given:    omm, an <omm> element.
 // Returned: its set added to file: the text of every element below it
-//           whose name is a keyword read.
+//           whose name is a keyword read. An element with child elements
+//           holds them (any text of its own is no value); one without
+//           holds a value.
 void ReadXmlOmm(const pugi::xml_node& omm, OmmFile& file) {
   OmmText set;
+  std::deque<std::string> pieces;  // texts put together, alive until the set is added
   // Depth-first walk without recursion, so that deep nesting cannot
   // exhaust the stack.
   pugi::xml_node node = omm.first_child();
   while (node && node != omm) {
     if (node.type() == pugi::node_element) {
-      if (node.first_child() && node.first_child().type() == pugi::node_element) {
-        node = node.first_child();
+      if (const pugi::xml_node child = FirstChildElement(node)) {
+        node = child;
         continue;
       }
-      SetOmmValue(set, LocalName(node), node.child_value());
+      SetOmmValue(set, LocalName(node), ElementText(node, pieces));
     }
     while (node != omm && !node.next_sibling()) node = node.parent();
     if (node != omm) node = node.next_sibling();
@@ -193,6 +257,8 @@ void ReadXml(std::string& text, OmmFile& file) {
   pugi::xml_document document;
   const pugi::xml_parse_result result = document.load_buffer_inplace(
       text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  // Memory running out is no damage of the file.
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (!result) {
     file.damage = std::string("XML error at byte ") + std::to_string(result.offset + 1) + ": " +
                   result.description();
@@ -214,7 +280,10 @@ void ReadXml(std::string& text, OmmFile& file) {
 
 // ---- JSON ----
 
+// The damage a JSON error stands for; memory running out is no damage of
+// the file and is raised as such.
 std::string JsonDamage(simdjson::error_code error) {
+  if (error == simdjson::MEMALLOC) throw std::bad_alloc();
   return std::string("JSON error: ") + simdjson::error_message(error);
 }
 

@@ -3,9 +3,12 @@
 // minutes every 10): once with the improved mode and WGS-72, once with the
 // afspc mode and WGS-84.
 //
-// The run must end normally (exit code 0: the file exists and a catalogue
-// run reads no numbers from it), and neither the ephemeris nor the console
-// may show a non-finite number. Any violation aborts, so libFuzzer keeps the
+// The run must end with an exit code the help documents for such a file:
+// 0 (the file exists and a catalogue run reads no numbers from it), or 100
+// for an OMM file that cannot be read to its end (truncated JSON, unclosed
+// XML), which writes nothing. Neither the ephemeris nor the console may show
+// a non-finite number, and every satellite of the ephemeris must have been
+// echoed on the console. Any violation aborts, so libFuzzer keeps the
 // input.
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 
 #include "driver/program.hpp"
 #include "tests/output_checks.hpp"
+#include "text/io_error.hpp"
 
 namespace {
 
@@ -45,6 +49,32 @@ std::string ReadFile(const char* name) {
 
 using sgp4ephem::detail::testing::HasNonFinite;
 
+// CheckEchoes
+// Given:    console, after the dialogue; ephemeris.
+// Notes:    every satellite line of the ephemeris ("NNNNNN xx") has its
+//           echo, the same number in width 6, on the console, in the same
+//           order: no satellite is written that was not read as one.
+void CheckEchoes(std::string_view console, std::string_view ephemeris) {
+  constexpr std::string_view kMarker = " xx\r\n";
+  std::size_t at = 0;
+  std::size_t line_start = 0;
+  while (line_start < ephemeris.size()) {
+    std::size_t line_end = ephemeris.find("\r\n", line_start);
+    if (line_end == std::string_view::npos) line_end = ephemeris.size();
+    const std::string_view line = ephemeris.substr(line_start, line_end + 2 - line_start);
+    line_start = line_end + 2;
+    if (line.size() < kMarker.size() || line.substr(line.size() - kMarker.size()) != kMarker) {
+      continue;
+    }
+    const std::string echo = std::string(line.substr(0, line.size() - kMarker.size())) + "\r\n";
+    const std::size_t found = console.find(echo, at);
+    if (found == std::string_view::npos || (found != 0 && console[found - 1] != '\n')) {
+      Fail("a satellite written without its echo", std::string(line));
+    }
+    at = found + echo.size();
+  }
+}
+
 void RunOnce(const char* answers, std::string_view file) {
   {
     std::ofstream out(kElementFile, std::ios::binary | std::ios::trunc);
@@ -54,6 +84,10 @@ void RunOnce(const char* answers, std::string_view file) {
   std::ostringstream console;
   std::ostringstream errors;
   const int exit_code = sgp4ephem::detail::RunProgram(in, console, errors);
+  if (exit_code == sgp4ephem::detail::kIoReadFailed &&
+      errors.str().find("cannot be read to its end") != std::string::npos) {
+    return;  // a damaged OMM file, refused before anything is written
+  }
   if (exit_code != 0) {
     Fail(std::string("exit code ") + std::to_string(exit_code) + " for \"" + answers + "\"",
          errors.str());
@@ -68,6 +102,7 @@ void RunOnce(const char* answers, std::string_view file) {
   }
   const std::string ephemeris = ReadFile(kEphemerisFile);
   if (HasNonFinite(ephemeris)) Fail("non-finite number in the ephemeris", ephemeris);
+  CheckEchoes(std::string_view(text).substr(after + last_prompt.size()), ephemeris);
 }
 
 // Removes the scratch directory and the files a run leaves in it.

@@ -5,7 +5,10 @@
 #   fuzz/run.sh element_set_fuzz 600
 #   fuzz/run.sh program_fuzz 600
 #   fuzz/run.sh omm_fuzz 600
+#   fuzz/run.sh command_line_fuzz 600
+#   fuzz/run.sh library_fuzz 600
 #   fuzz/run.sh program_fuzz 0 path/to/crash-file   # run one input again
+#   fuzz/run.sh program_fuzz merge   # minimise the seeds with what was found
 #
 # New inputs go to build-fuzz/corpus/<target> (the seeds in
 # fuzz/corpus/<target> are only read); a failing input is written to
@@ -15,12 +18,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-target=${1:?usage: fuzz/run.sh element_set_fuzz|program_fuzz|omm_fuzz SECONDS [INPUT...]}
+target=${1:?usage: fuzz/run.sh element_set_fuzz|program_fuzz|omm_fuzz|command_line_fuzz|library_fuzz SECONDS [INPUT...]}
 seconds=${2:-600}
 shift $(( $# < 2 ? $# : 2 ))
 
 case "$target" in
-  element_set_fuzz|program_fuzz|omm_fuzz) ;;
+  element_set_fuzz|program_fuzz|omm_fuzz|command_line_fuzz|library_fuzz) ;;
   *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 
@@ -55,6 +58,32 @@ if [ $# -gt 0 ]; then
   exec "$binary" "$@"
 fi
 
+corpus="$root/build-fuzz/corpus/$target"
+findings="$root/build-fuzz/findings/$target"
+mkdir -p "$corpus" "$findings"
+
+# "merge": the seeds in fuzz/corpus/<target> become the smallest set of the
+# seeds and the inputs found that reaches every branch they reach together
+# (how often a branch is taken is not counted, so that the set stays small),
+# with the named seeds kept.
+if [ "$seconds" = merge ]; then
+  merged=$(mktemp -d)
+  "$binary" -merge=1 -use_counters=0 "$merged" "$root/fuzz/corpus/$target" "$corpus"
+  # The seeds written by hand (named for what they hold) stay; the rest, named
+  # by their hash, are replaced by the merge's.
+  seeds="$root/fuzz/corpus/$target"
+  find "$seeds" -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+  for input in "$merged"/*; do
+    known=0
+    for seed in "$seeds"/*; do
+      if cmp -s "$input" "$seed"; then known=1; break; fi
+    done
+    [ "$known" = 1 ] || cp "$input" "$seeds"/
+  done
+  rm -rf "$merged"
+  exit 0
+fi
+
 # A whole-program input holds many element sets: let it reach -max_len at
 # once rather than grow towards it slowly.
 length_control=()
@@ -62,14 +91,12 @@ length_control=()
 # An OMM file of a few sets, with its keywords as the dictionary.
 dictionary="$root/fuzz/tle.dict"
 max_len=4096
-if [ "$target" = omm_fuzz ]; then
-  dictionary="$root/fuzz/omm.dict"
-  max_len=16384
-fi
+case "$target" in
+  omm_fuzz) dictionary="$root/fuzz/omm.dict"; max_len=16384 ;;
+  command_line_fuzz) dictionary="$root/fuzz/command_line.dict"; max_len=1024 ;;
+  library_fuzz) dictionary="$root/fuzz/library.dict" ;;
+esac
 
-corpus="$root/build-fuzz/corpus/$target"
-findings="$root/build-fuzz/findings/$target"
-mkdir -p "$corpus" "$findings"
 # -max_len: far beyond a set of element sets with title lines; -timeout
 # (seconds) turns a hang into a finding. A single process (no -jobs):
 # the machine has two cores and other work to do.

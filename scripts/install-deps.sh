@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   clang clang-format clang-tidy
-  libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libtbb-dev libboost-dev
+  libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libboost-dev
   zlib1g-dev
   python3 python3-matplotlib python3-pil
 )

@@ -313,19 +313,7 @@ struct MeasuredRun {
 
 MeasuredRun RunMeasured(const ScratchDir& dir, const std::string& answers) {
   dir.Write(".answers", answers);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
-    const int in = ::open(".answers", O_RDONLY);
-    const int out = ::open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) ::_exit(121);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::execl(SGP4_PROGRAM_PATH, SGP4_PROGRAM_PATH, static_cast<char*>(nullptr));
-    ::_exit(122);
-  }
+  const pid_t pid = testing::StartInDir(dir, ".answers");
   MeasuredRun run;
   int status = 0;
   struct rusage usage {};
@@ -394,27 +382,32 @@ TEST(BadFiles, AreReadToTheEndWithoutCrashOrNonFiniteOutput) {
 }
 
 TEST(BadFiles, AnEndlessLineKeepsMemoryFlat) {
-  // 64 MB without a line end: the reader keeps only the start of a line, so
-  // the run needs no more memory than one on a file of a few bytes.
+  // 64 MB without a line end, or of nothing but line ends: the reader keeps
+  // only the start of a line, and reads blanks on only so far to tell the
+  // file's form, so the run needs no more memory than one on a file of a
+  // few bytes.
   ScratchDir small;
   small.Write("sets.tle", "x\n");
   const MeasuredRun baseline = RunMeasured(small, "i\nc\n72\nsets.tle\n");
   ASSERT_EQ(baseline.exit_code, 0);
 
-  // Written in pieces: a forked child counts the test's own resident
-  // memory in its peak until it starts the program, so the test must not
-  // hold the line itself.
-  ScratchDir huge;
-  {
-    const std::string piece(1 << 20, '1');
-    std::ofstream out(huge.path() / "sets.tle", std::ios::binary);
-    for (int i = 0; i < 64; ++i) out << piece;
+  for (const char c : {'1', '\n'}) {
+    SCOPED_TRACE(c == '1' ? "one line of 1s" : "line ends only");
+    // Written in pieces: a forked child counts the test's own resident
+    // memory in its peak until it starts the program, so the test must not
+    // hold the file itself.
+    ScratchDir huge;
+    {
+      const std::string piece(1 << 20, c);
+      std::ofstream out(huge.path() / "sets.tle", std::ios::binary);
+      for (int i = 0; i < 64; ++i) out << piece;
+    }
+    const MeasuredRun run = RunMeasured(huge, "i\nc\n72\nsets.tle\n");
+    ASSERT_EQ(run.exit_code, 0) << huge.Read(".errors");
+    EXPECT_EQ(huge.Read("ephmall.out"), "");
+    // Far below the 64 MB the file would take if it were kept.
+    EXPECT_LT(run.max_rss_kb - baseline.max_rss_kb, 16 * 1024);
   }
-  const MeasuredRun run = RunMeasured(huge, "i\nc\n72\nsets.tle\n");
-  ASSERT_EQ(run.exit_code, 0) << huge.Read(".errors");
-  EXPECT_EQ(huge.Read("ephmall.out"), "");
-  // Far below the 64 MB the line would take if it were kept.
-  EXPECT_LT(run.max_rss_kb - baseline.max_rss_kb, 16 * 1024);
 }
 
 // ---------------------------------------------------------------------------

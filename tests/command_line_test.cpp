@@ -290,6 +290,9 @@ TEST(CommandLine, BadOptionsStopWithTheUsageCodeBeforeAnyFileIsOpened) {
       {{"--threads", "99999999999999"}, "--threads", "1 or more"},
       {{"--output-dir", ""}, "--output-dir", "a directory name"},
       {{"--output-dir"}, "--output-dir", "a directory name"},
+      // A line end or a terminal escape in an argument is shown as '?'.
+      {{"--fo\no"}, "--fo?o", "--mode, --run, --time-input, --window"},
+      {{"--mode", "\x1b[2J"}, "\"?[2J\"", "a (afspc) or i (improved)"},
   };
   for (const BadCommandLine& c : cases) {
     // An element-set file that exists: still nothing is opened.
@@ -305,6 +308,7 @@ TEST(CommandLine, BadOptionsStopWithTheUsageCodeBeforeAnyFileIsOpened) {
     EXPECT_EQ(run.console, "");
     ASSERT_EQ(run.errors.rfind("sgp4ephem: ", 0), 0u) << run.errors;
     EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_EQ(run.errors.find('\x1b'), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.names), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(c.accepted), std::string::npos) << run.errors;
     EXPECT_EQ(FilesMade(dir), std::vector<std::string>{});

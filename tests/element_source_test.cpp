@@ -88,13 +88,6 @@ TEST(ElementSource, FirstLineWithoutSecondLineIsReportedAndSkipped) {
   }
 }
 
-TEST(ElementSource, CommentWhereSecondLineIsDueIsStillReadAsIt) {
-  // As before: the comment is the set's second line (garbage, all zeros).
-  const CatalogueRun run = RunCatalogue(kLeo1 + "\n# note\n" + kGeo1 + "\n" + kGeo2 + "\n");
-  ASSERT_EQ(run.run.exit_code, 0);
-  EXPECT_EQ(ConsoleAfterDialogue(run.run), "   900\r\n 19548\r\n");
-}
-
 TEST(ElementSource, Alpha5CatalogueNumbers) {
   struct Case {
     const char* field;  // columns 1-7 of the first line
@@ -125,8 +118,9 @@ TEST(ElementSource, Alpha5CatalogueNumbers) {
     EXPECT_EQ(CatalogueNumberField(line1), c.number);
   }
   // Echoed and written like any number.
-  const CatalogueRun run = RunCatalogue("1 Z9999" + kLeo1.substr(7) + "\n" + kLeo2 + "\n1 A0001" +
-                                        kGeo1.substr(7) + "\n" + kGeo2 + "\n");
+  const CatalogueRun run =
+      RunCatalogue("1 Z9999" + kLeo1.substr(7) + "\n2 Z9999" + kLeo2.substr(7) + "\n1 A0001" +
+                   kGeo1.substr(7) + "\n2 A0001" + kGeo2.substr(7) + "\n");
   ASSERT_EQ(run.run.exit_code, 0);
   EXPECT_EQ(ConsoleAfterDialogue(run.run), "339999\r\n100001\r\n");
   const std::vector<std::string> lines = CrLfLines(run.ephemeris);

@@ -3,6 +3,7 @@
 // files are reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -139,6 +140,24 @@ OmmText TextOf(const std::vector<std::pair<std::string_view, std::string_view>>&
   return text;
 }
 
+using Pairs = std::vector<std::pair<std::string_view, std::string_view>>;
+
+// pairs with keyword's value replaced by value (added if pairs lack it, left
+// out if value is "-"): each keyword given once.
+Pairs PairsWith(Pairs pairs, std::string_view keyword, std::string_view value) {
+  for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+    if (it->first != keyword) continue;
+    if (value == "-") {
+      pairs.erase(it);
+    } else {
+      it->second = value;
+    }
+    return pairs;
+  }
+  if (value != "-") pairs.emplace_back(keyword, value);
+  return pairs;
+}
+
 const std::vector<std::pair<std::string_view, std::string_view>> kLeoPairs = {
     {"NORAD_CAT_ID", "900"},           {"EPOCH", "2026-03-19T06:00:50.156064"},
     {"MEAN_MOTION", "13.76510242"},    {"ECCENTRICITY", "0.0024457"},
@@ -192,8 +211,7 @@ TEST(Omm, EveryWritingOfTheSameDigitsGivesTheTwoLineRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + std::string(c.value));
-    OmmText text = TextOf(kLeoPairs);
-    SetOmmValue(text, c.keyword, c.value);
+    const OmmText text = TextOf(PairsWith(kLeoPairs, c.keyword, c.value));
     SatelliteRecord rec;
     std::string problem;
     ASSERT_TRUE(OmmToRecord(GravityModel::Wgs72, text, rec, problem)) << problem;
@@ -255,9 +273,8 @@ TEST(Omm, EverySetGivesTheTwoLineRecordToTheLastBit) {
 TEST(Omm, DigitsBeyondTheTwoLineFieldsTakeTheSamePath) {
   // Eleven eccentricity digits: over 10^7 as a two-line field of that many
   // digits would be; a B* with eight digits likewise.
-  OmmText text = TextOf(kLeoPairs);
-  SetOmmValue(text, "ECCENTRICITY", "0.00244571234");
-  SetOmmValue(text, "BSTAR", "0.00058848123");
+  const OmmText text = TextOf(
+      PairsWith(PairsWith(kLeoPairs, "ECCENTRICITY", "0.00244571234"), "BSTAR", "0.00058848123"));
   SatelliteRecord rec;
   std::string problem;
   ASSERT_TRUE(OmmToRecord(GravityModel::Wgs72, text, rec, problem)) << problem;
@@ -308,7 +325,7 @@ TEST(Omm, EpochDays) {
 
 TEST(Omm, SetsThatCannotRunAreReported) {
   struct Case {
-    std::string_view keyword, value;  // value "-" removes the keyword
+    std::string_view keyword, value;  // value "-" removes the keyword, "twice" repeats it
     const char* report;
   };
   const Case cases[] = {
@@ -342,14 +359,21 @@ TEST(Omm, SetsThatCannotRunAreReported) {
       {"EPHEMERIS_TYPE", "2",
        "OMM set 1 (catalogue number 900): EPHEMERIS_TYPE is \"2\", not "
        "0, set skipped"},
+      {"MEAN_MOTION", "twice",
+       "OMM set 1 (catalogue number 900): MEAN_MOTION is given twice, set skipped"},
+      {"NORAD_CAT_ID", "twice", "OMM set 1: NORAD_CAT_ID is given twice, set skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " " + std::string(c.value));
-    OmmText text = TextOf(kLeoPairs);
-    if (c.value == "-") {
-      text.values[static_cast<std::size_t>(*OmmKeywordFor(c.keyword))].reset();
-    } else {
-      SetOmmValue(text, c.keyword, c.value);
+    const bool twice = c.value == "twice";
+    OmmText text = TextOf(PairsWith(kLeoPairs, c.keyword, twice ? "-" : c.value));
+    if (twice) {
+      // The keyword's value given twice, the same both times: still no
+      // single value.
+      const auto same = std::find_if(kLeoPairs.begin(), kLeoPairs.end(),
+                                     [&](const auto& pair) { return pair.first == c.keyword; });
+      SetOmmValue(text, c.keyword, same->second);
+      SetOmmValue(text, c.keyword, same->second);
     }
     SatelliteRecord rec;
     std::string problem;
@@ -396,13 +420,19 @@ TEST(Omm, FormatIsRecognisedFromTheContent) {
   }
 }
 
+// set with its mean motion null: absent.
+std::string NullMeanMotion(std::string set) {
+  const std::string number = "\"MEAN_MOTION\":13.76510242";
+  return set.replace(set.find(number), number.size(), "\"MEAN_MOTION\":null");
+}
+
 std::string CatalogueAnswers(const std::string& file) { return "i\nc\n72\n" + file + "\n"; }
 
 TEST(Omm, BadSetsAreReportedAndTheRestRuns) {
   ScratchDir dir;
   // Sets 2 and 4 cannot run; 1, 3 and 5 can (5 with a nine-digit number).
   const std::string json =
-      "[{" + Leo("11") + "},\n{" + Leo("12") + ",\"MEAN_MOTION\":null}," + "{" + Leo("13") +
+      "[{" + Leo("11") + "},\n{" + NullMeanMotion(Leo("12")) + "}," + "{" + Leo("13") +
       ",\"EXTRA\":[1,{\"a\":2}]},{\"NORAD_CAT_ID\":14,\"EPOCH\":\"2026-03-19T06:00:50\","
       "\"MEAN_MOTION\":\"x\"},{" +
       Leo("123456789") + "}]";

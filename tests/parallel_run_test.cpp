@@ -85,8 +85,8 @@ const std::string kPolar1 = testing::kPolarLeo.line1;
 const std::string kPolar2 = testing::kPolarLeo.line2;
 // Perigee below the surface: a step near perigee fails (code 6).
 const std::string kSunk2 = "2 00900  90.2170  69.6682 3000000 200.0471 222.5878 13.76510242 59057";
-// Eccentricity of nearly 1: the step at the epoch fails with code 4 and the
-// epoch line shows the state the satellite before was left with.
+// Eccentricity of nearly 1: the step at the epoch fails with code 4; the
+// epoch line holds zeros, whatever satellite went before on any thread.
 const std::string kParabolic2 =
     "2 00900  45.0000  69.6682 9999999 200.0471 222.5878 13.76510242 59057";
 

@@ -136,9 +136,10 @@ TEST(Program, CommentsAndShortFiles) {
       {"a trailing comment is ignored",
        kLine1 + "\n" + kLine2 + " 0 10 10\n# end\n",
        {"   900 xx"}},
-      // Comments are recognised only where a first line is due: between the
-      // two lines the comment is the second line (satellite 0 of garbage).
-      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n", {"   900 xx"}},
+      // A comment where the second line is due is no second line: the first
+      // line is skipped, and the second line after the comment belongs to no
+      // set.
+      {"a comment as second line", kLine1 + "\n# note\n" + kLine2 + " 0 10 10\n", {}},
       {"Ctrl-Z ends the file",
        kLine1 + "\n" + kLine2 + " 0 10 10\n\x1a" + kDeep1 + "\n" + kDeep2 + " 0 10 10\n",
        {"   900 xx"}},
@@ -217,8 +218,10 @@ TEST(Program, FailingSetsAreReportedAndTheRunGoesOn) {
       // The error line's fixed format, at 360 minutes.
       {"heavy drag", heavy_drag1 + "\n" + testing::kLowPerigee.line2 + " 0 360 360\n",
        R"( 45756\r\n\*\*\* Error: t:=  3\.60000000000000E\+0002\*\*\* code =   1\r\n)", 3, 0},
-      // A failure at the epoch writes no steps and no console line.
-      {"no mean motion", kLine1 + "\n" + zero2 + " 0 360 360\n", "", 2, 0},
+      // A failure at the epoch is reported as a failed step at 0; the epoch
+      // line is the satellite's last.
+      {"no mean motion", kLine1 + "\n" + zero2 + " 0 360 360\n",
+       R"(   900\r\n\*\*\* Error: t:=  0\.00000000000000E\+0000\*\*\* code =   2\r\n)", 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,7 +283,8 @@ TEST(Program, ConsoleLinesKeepTheOrderOfTheSatellites) {
 TEST(Program, VerificationRunEqualsTheSameWindowsTypedIn) {
   // The same sets and windows as a verification run and as a manual run
   // ('V') give the same ephemeris, including a set whose step at the epoch
-  // fails with code 4 and so shows the vectors the set before left.
+  // fails with code 4 and so shows no state (zeros), never the vectors the
+  // set before left.
   const std::string parabolic2 =
       "2 00900  45.0000  69.6682 9999999 200.0471 222.5878 13.76510242 59057";
   const std::string sets = kLine1 + "\n" + kLine2 + " 0 30 10\n" + kLine1 + "\n" + parabolic2 +
@@ -293,8 +297,13 @@ TEST(Program, VerificationRunEqualsTheSameWindowsTypedIn) {
   EXPECT_EQ(dir.Read("ephm.out"), verification);
   const std::vector<std::string> lines = CrLfLines(verification);
   ASSERT_GE(lines.size(), 7u);
-  // The code 4 set: its epoch line repeats the last state of the set before.
-  EXPECT_EQ(lines[6].substr(17), lines[4].substr(17, lines[6].size() - 17));
+  // The code 4 set: its epoch line holds zeros, not the last state of the
+  // set before.
+  EXPECT_EQ(lines[5], "   900 xx");
+  EXPECT_EQ(lines[6],
+            "       0.00000000       0.00000000       0.00000000       0.00000000   0.000000000"
+            "    0.000000000    0.000000000");
+  EXPECT_EQ(lines[7], " 26857 xx");
 }
 
 TEST(Program, ManualRunAsksForEachWindow) {

@@ -1,11 +1,14 @@
 // Running the built program in a scratch directory with piped answers.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -79,6 +82,36 @@ inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers,
   run.console = dir.Read(".console");
   run.errors = dir.Read(".errors");
   return run;
+}
+
+// StartInDir
+// Given:    dir; input, the file standard input comes from (a name in dir,
+//           or an absolute path such as /dev/null); arguments, after the
+//           program's name; before_exec, run in the child once its
+//           standard streams are set (a limit, another user), false to
+//           give up.
+// Returned: the child's process id (-1 when none could be made): the
+//           program running in dir, its console going to .console and
+//           .errors there.
+inline pid_t StartInDir(const ScratchDir& dir, const std::string& input,
+                        const std::vector<std::string>& arguments = {},
+                        const std::function<bool()>& before_exec = {}) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+  const int in = ::open(input.c_str(), O_RDONLY);
+  const int out = ::open(".console", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int err = ::open(".errors", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (in < 0 || out < 0 || err < 0) ::_exit(121);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  if (before_exec && !before_exec()) ::_exit(122);
+  std::vector<char*> argv{const_cast<char*>(SGP4_PROGRAM_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(SGP4_PROGRAM_PATH, argv.data());
+  ::_exit(123);
 }
 
 inline std::string ReadDataFile(const std::string& name) {

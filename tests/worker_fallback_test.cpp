@@ -1,15 +1,17 @@
-// A run asked for several workers when the system refuses every new thread:
-// the calling thread does all the work, with the same output. The refusal is
-// the system's own: a child process limited to one process for its user
-// (RLIMIT_NPROC), where creating a thread fails as it would on a machine at
-// its process limit.
+// A run asked for several workers when the system refuses every new thread,
+// or all but a few: the run goes on with the threads there are (down to the
+// calling thread alone), with the same output. The refusal is the system's
+// own: a child process limited in the processes of its user (RLIMIT_NPROC),
+// where creating a thread fails as it would on a machine at its process
+// limit.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <oneapi/tbb/task_arena.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,40 +78,54 @@ bool SystemCanRefuseThreads() {
 }
 
 // Stages that record how the satellites went through them: the order each
-// was written in, the thread that stepped it and how many threads the
-// workers it was stepped by had.
+// was written in and the thread that stepped it. A step may take a pause,
+// so that the other workers find satellites to step meanwhile.
 struct RecordingStages final : PipelineStages {
-  explicit RecordingStages(std::size_t count) : works(count) {}
+  explicit RecordingStages(std::size_t count, std::chrono::milliseconds pause = {})
+      : works(count), step_pause(pause) {}
 
   SatelliteWork* Read() override { return read == works.size() ? nullptr : &works[read++]; }
   void Step(SatelliteWork& work) override {
+    std::this_thread::sleep_for(step_pause);
     const std::lock_guard<std::mutex> lock(mutex);
     step_threads.push_back(std::this_thread::get_id());
-    concurrency.push_back(oneapi::tbb::this_task_arena::max_concurrency());
     work.console << "stepped";
   }
   void Write(SatelliteWork& work) override {
     written.push_back(static_cast<std::size_t>(&work - works.data()));
   }
 
+  // The threads that stepped a satellite, each once.
+  std::vector<std::thread::id> StepThreads() const {
+    std::vector<std::thread::id> threads;
+    for (const std::thread::id thread : step_threads) {
+      if (std::find(threads.begin(), threads.end(), thread) == threads.end()) {
+        threads.push_back(thread);
+      }
+    }
+    return threads;
+  }
+
   std::vector<SatelliteWork> works;
+  std::chrono::milliseconds step_pause;
   std::size_t read = 0;
   std::mutex mutex;
   std::vector<std::thread::id> step_threads;
-  std::vector<int> concurrency;
   std::vector<std::size_t> written;
 };
 
 constexpr std::size_t kSatellites = 40;
 
 TEST(WorkerFallback, WithThreadsTheWorkersAreAllThere) {
-  // What the stages see when the system gives the threads: workers of
-  // kThreads threads, not the calling thread alone.
-  RecordingStages stages(kSatellites);
-  RunOnWorkers(stages, kThreads, 2);
+  // When the system gives the threads: workers of kThreads threads, more
+  // than one of them stepping, the satellites written in order.
+  RecordingStages stages(kSatellites, std::chrono::milliseconds(2));
+  EXPECT_EQ(RunOnWorkers(stages, kThreads, 2), kThreads);
   ASSERT_EQ(stages.written.size(), kSatellites);
   for (std::size_t i = 0; i < kSatellites; ++i) EXPECT_EQ(stages.written[i], i);
-  EXPECT_EQ(stages.concurrency, std::vector<int>(kSatellites, static_cast<int>(kThreads)));
+  const std::size_t threads = stages.StepThreads().size();
+  EXPECT_GT(threads, 1u);
+  EXPECT_LE(threads, kThreads);
 }
 
 // Ends the process (a child of its own) after a failed check: what failed on
@@ -126,7 +142,7 @@ TEST(WorkerFallback, WithThreadsTheWorkersAreAllThere) {
   if (!RefuseNewThreads()) Fail("the process limit could not be set");
   if (!ThreadRefused()) Fail("a thread was started in spite of the process limit");
   RecordingStages stages(kSatellites);
-  RunOnWorkers(stages, kThreads, 2);
+  if (RunOnWorkers(stages, kThreads, 2) != 1) Fail("workers of more than one thread");
   if (stages.read != kSatellites || stages.written.size() != kSatellites) {
     Fail("not every satellite was read and written");
   }
@@ -136,7 +152,6 @@ TEST(WorkerFallback, WithThreadsTheWorkersAreAllThere) {
     if (stages.step_threads[i] != std::this_thread::get_id()) {
       Fail("a satellite was stepped on another thread");
     }
-    if (stages.concurrency[i] != 1) Fail("stepped by workers of more than one thread");
   }
   std::fprintf(stderr, "every satellite went through the calling thread alone\n");
   std::_Exit(0);
@@ -151,6 +166,61 @@ TEST(WorkerFallback, NoThreadFromTheSystemLeavesAllTheWorkToTheCallingThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StepWithEveryThreadRefused(), ::testing::ExitedWithCode(0),
               "every satellite went through the calling thread alone");
+}
+
+// LimitThreads
+// Given:    extra, the threads the process may start besides those it has
+//           (its own, and any a sanitizer's runtime keeps).
+// Returned: whether the process could be limited so: it becomes a user of
+//           its own (the process limit counts all of a user's processes and
+//           threads, and no other process may be among them).
+bool LimitThreads(rlim_t extra) {
+  const uid_t user = static_cast<uid_t>(2100000000 + ::getpid() % 1000000);
+  if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
+      ::setuid(user) != 0) {
+    return false;
+  }
+  // A sanitizer's runtime starts a thread of its own at the first thread
+  // start: one is started and ended first, so that it is counted here.
+  std::thread([] {}).join();
+  std::error_code error;
+  rlim_t threads = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    ++threads;
+  }
+  const rlimit limit{threads + extra, threads + extra};
+  return !error && threads > 0 && ::setrlimit(RLIMIT_NPROC, &limit) == 0;
+}
+
+// In a child process: the system lets two threads start and refuses the
+// rest, and eight workers are asked for, in two runs one after the other.
+// Exit status 0, with a last line saying so, if both runs took every
+// satellite in order on workers of three threads.
+[[noreturn]] void StepTwiceWithTwoThreadsGiven() {
+  if (!LimitThreads(2)) Fail("the process limit could not be set");
+  for (int run = 0; run < 2; ++run) {
+    RecordingStages stages(kSatellites, std::chrono::milliseconds(2));
+    if (RunOnWorkers(stages, 8, 2) != 3) Fail("not workers of the three threads there are");
+    if (stages.read != kSatellites || stages.written.size() != kSatellites) {
+      Fail("not every satellite was read and written");
+    }
+    for (std::size_t i = 0; i < kSatellites; ++i) {
+      if (stages.written[i] != i) Fail("satellites written out of order");
+      if (stages.works[i].console.str() != "stepped") Fail("a satellite was not stepped");
+    }
+    const std::size_t threads = stages.StepThreads().size();
+    if (threads < 2 || threads > 3) Fail("not stepped on the threads the system gave");
+  }
+  std::fprintf(stderr, "both runs went on with the threads there were\n");
+  std::_Exit(0);
+}
+
+TEST(WorkerFallback, SomeThreadsFromTheSystemAreUsedRunAfterRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a user of its own needs the super-user";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StepTwiceWithTwoThreadsGiven(), ::testing::ExitedWithCode(0),
+              "both runs went on with the threads there were");
 }
 
 // A catalogue run on threads from elements to ephemeris, both opened

@@ -26,6 +26,16 @@ int IoErrorNumberFromErrno(int err, bool writing) {
   }
 }
 
+std::string QuotedValue(std::string_view value, std::size_t max_length) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < value.size() && i < max_length; ++i) {
+    const char c = value[i];
+    out += (c >= ' ' && c <= '~') ? c : '?';
+  }
+  if (value.size() > max_length) out += "...";
+  return out + "\"";
+}
+
 std::string RunTimeErrorLine(const IoError& error) {
   return "Runtime error " + std::to_string(error.code) + ": " + error.message;
 }

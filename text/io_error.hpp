@@ -5,7 +5,9 @@
 // the classic run-time library numbering that the program's users know.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace sgp4ephem::detail {
 
@@ -37,6 +39,15 @@ struct IoError {
 // Given:    err, a C library errno value; writing, true for an output file.
 // Returned: the run-time error number that reports it.
 int IoErrorNumberFromErrno(int err, bool writing);
+
+// QuotedValue
+// Given:    value, text from a file or the command line, for a report;
+//           max_length, how many of its characters are shown at most.
+// Returned: value in double quotes, each byte that is not printable ASCII
+//           shown as '?' (a terminal escape read from a file must not act on
+//           the console), cut to max_length characters followed by "..."
+//           when longer.
+std::string QuotedValue(std::string_view value, std::size_t max_length);
 
 // RunTimeErrorLine
 // Given:    error.
