@@ -32,7 +32,6 @@ constexpr long double kMaxStepsHeld = 2048.0L;
 // (289 steps) fit without growing it.
 constexpr std::size_t kFirstLineRoom = 1 << 17;
 
-
 // Where the step lines of a satellite go.
 struct StepLines {
   OutputFile* file;
