@@ -1,9 +1,9 @@
 #include "driver/worker_pipeline.hpp"
 
 #include <pthread.h>
+#include <sys/mman.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -17,6 +17,19 @@ namespace {
 // default of several megabytes would only make a run under a memory limit
 // fail for want of address space.
 constexpr std::size_t kWorkerStackBytes = 1 << 20;
+
+// AddressSpaceFree
+// Given:    bytes, a size of memory.
+// Returned: whether the process could map that much more address space now.
+// Notes:    a mapping asked for and given back at once, straight from the
+//           system: a malloc and free of the same block may be optimised
+//           away by the compiler, and would then prove nothing.
+bool AddressSpaceFree(std::size_t bytes) {
+  void* room = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) return false;
+  ::munmap(room, bytes);
+  return true;
+}
 
 // A satellite read, with its place in the input.
 struct Item {
@@ -178,13 +191,11 @@ class Helpers {
     for (unsigned i = 0; i < wanted; ++i) {
       // Under a memory limit each stack takes address space the satellites
       // will want: no worker is started whose satellites, with everyone
-      // else's, would not fit (asked for and given back at once: large
-      // blocks come straight from the system). A stack's worth more per
-      // worker is left for buffers that grow.
-      if (bytes_per_worker > 0) {
-        void* room = std::malloc((i + 2) * (bytes_per_worker + kWorkerStackBytes));
-        if (room == nullptr) break;
-        std::free(room);
+      // else's, would not fit. A stack's worth more per worker is left for
+      // buffers that grow.
+      if (bytes_per_worker > 0 &&
+          !AddressSpaceFree((i + 2) * (bytes_per_worker + kWorkerStackBytes))) {
+        break;
       }
       pthread_t thread;
       if (pthread_create(&thread, &attributes, &Helpers::Main, &pipeline_) != 0) break;
