@@ -7,6 +7,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sgp4ephem::detail {
@@ -147,7 +148,7 @@ class Pipeline {
   void Fail(std::exception_ptr failure) {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (!failure_) failure_ = failure;
+      if (!failure_) failure_ = std::move(failure);
     }
     changed_.notify_all();
   }
