@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/command_line_parse.hpp"
 #include "driver/ephemeris_pipeline.hpp"
 #include "driver/program.hpp"
 #include "sgp4ephem/version.hpp"
@@ -215,17 +216,6 @@ GivenSettings Given(const CLI::App& app, const RawOptions& raw) {
   return given;
 }
 
-// OneLine
-// Returned: text with every byte that is not printable ASCII (a line end
-//           or a terminal escape typed into an argument) shown as '?': a
-//           usage error is one line on the console.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c < ' ' || c > '~') c = '?';
-  }
-  return text;
-}
-
 // UsageLine
 // Returned: the report of a command line the option library refused: its
 //           message, and what the option it names accepts (or, for an
@@ -247,24 +237,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   RawOptions raw;
   DeclareOptions(app, raw);
   CommandLine result;
-  try {
-    // The library takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-    result.given = Given(app, raw);
-  } catch (const CLI::CallForHelp&) {
-    result.action = CommandLine::Action::kHelp;
-    result.text = kHelp;
-  } catch (const CLI::CallForVersion&) {
-    result.action = CommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
-  } catch (const CLI::ParseError& error) {
-    result.action = CommandLine::Action::kUsageError;
-    result.text = OneLine(UsageLine(error));
-  } catch (const UsageError& error) {
-    result.action = CommandLine::Action::kUsageError;
-    result.text = OneLine(error.message);
-  }
+  result.action = ParseArguments(
+      app, args, kProgramName, kHelp, UsageLine, [&] { result.given = Given(app, raw); },
+      result.text);
   return result;
 }
 

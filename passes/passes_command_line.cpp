@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "astro/calendar.hpp"
+#include "driver/command_line_parse.hpp"
 #include "driver/dialogue.hpp"
 #include "sgp4ephem/version.hpp"
+#include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem::detail {
@@ -65,7 +67,7 @@ std::string AcceptedBy(std::string_view option) {
   throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
 }
 
-std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
+std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // Number: the option's value as a decimal number within [lo, hi].
 long double Number(std::string_view option, const std::string& text, long double lo,
@@ -94,12 +96,6 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
   return true;
-}
-
-long long DaysInMonth(long long year, long long month) {
-  constexpr long long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  // From 1901 to 2099 every fourth year is a leap year.
-  return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
 }
 
 struct RawOptions {
@@ -290,7 +286,8 @@ bool ParseUtc(const std::string& text_in, long double& julian_date) {
     }
   }
   if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour > 23 || minute > 59 || !(seconds < 60.0L)) {
+      day > DaysInMonth(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month)) ||
+      hour > 23 || minute > 59 || !(seconds < 60.0L)) {
     return false;
   }
   JulianDate(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
@@ -305,24 +302,9 @@ PassesCommandLine ParsePassesCommandLine(const std::vector<std::string>& args) {
   RawOptions raw;
   DeclareOptions(app, raw);
   PassesCommandLine result;
-  try {
-    // The library takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-    result.settings = Settings(app, raw);
-  } catch (const CLI::CallForHelp&) {
-    result.action = PassesCommandLine::Action::kHelp;
-    result.text = kHelp;
-  } catch (const CLI::CallForVersion&) {
-    result.action = PassesCommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
-  } catch (const CLI::ParseError& error) {
-    result.action = PassesCommandLine::Action::kUsageError;
-    result.text = UsageLine(error);
-  } catch (const UsageError& error) {
-    result.action = PassesCommandLine::Action::kUsageError;
-    result.text = error.message;
-  }
+  result.action = ParseArguments(
+      app, args, kProgramName, kHelp, UsageLine, [&] { result.settings = Settings(app, raw); },
+      result.text);
   return result;
 }
 

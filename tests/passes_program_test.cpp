@@ -93,6 +93,12 @@ TEST(PassesProgram, UsageErrors) {
       {With(Base(file), {"--format", "json", "--track-step", "0"}), "--track-step"},
       {With(Base(file), {"--colour"}), "--colour"},
       {With(Base(file), {"second-file"}), "was not expected"},
+      // A line end or a terminal escape typed into a value stays one line
+      // of plain text on the console.
+      {{"--site", "48", "2", "0", "--start", "2026-03-19", "--days", "1", "--min-elevation", "1\n2",
+        file},
+       "--min-elevation"},
+      {{"--site", "48", "2", "0", "--start", "\x1b[2J", "--days", "1", file}, "--start"},
   };
   for (const Case& c : cases) {
     const PassesRun run = RunPassesProgram(dir, c.args);
@@ -101,6 +107,7 @@ TEST(PassesProgram, UsageErrors) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("sgp4passes: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
   }
 }
 
