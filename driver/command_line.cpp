@@ -19,12 +19,7 @@ namespace {
 
 constexpr const char* kProgramName = "sgp4ephem";
 
-// What each option accepts, as its usage error and its help text say it.
-struct OptionValues {
-  const char* name;
-  const char* accepted;
-};
-
+// What each option accepts, as its usage errors and the help text say it.
 constexpr OptionValues kAccepted[] = {
     {"--mode", "a (afspc) or i (improved)"},
     {"--run", "one character: v (verification), c (catalogue), m or any other (manual)"},
@@ -39,21 +34,12 @@ constexpr const char* kEveryOption =
     "the options are --mode, --run, --time-input, --window, --constants, --output-dir, "
     "--threads, --help and --version, followed by at most one ELEMENT-FILE";
 
-std::string AcceptedBy(std::string_view option) {
-  for (const OptionValues& values : kAccepted) {
-    if (option == values.name) return values.accepted;
-  }
-  return "";
-}
+constexpr OptionTable kOptions{kAccepted, kEveryOption};
 
 // The usage error of option: its value, why it is refused, what it accepts.
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
-  throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
+  RefuseOption(kOptions, option, problem);
 }
-
-// A value as typed, in quotes; bytes that are not printable ASCII (a
-// terminal escape) are shown as '?'.
-std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // OneOf
 // Returned: value's one character when it is one of accepted (any single
@@ -216,19 +202,6 @@ GivenSettings Given(const CLI::App& app, const RawOptions& raw) {
   return given;
 }
 
-// UsageLine
-// Returned: the report of a command line the option library refused: its
-//           message, and what the option it names accepts (or, for an
-//           unknown option or extra argument, what the options are).
-std::string UsageLine(const CLI::ParseError& error) {
-  const std::string message = error.what();
-  for (const OptionValues& values : kAccepted) {
-    const std::string name = values.name;
-    if (message.rfind(name + ":", 0) == 0) return message + "; accepted: " + values.accepted;
-  }
-  return message + "; " + kEveryOption;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -238,7 +211,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   DeclareOptions(app, raw);
   CommandLine result;
   result.action = ParseArguments(
-      app, args, kProgramName, kHelp, UsageLine, [&] { result.given = Given(app, raw); },
+      app, args, kProgramName, kHelp, kOptions, [&] { result.given = Given(app, raw); },
       result.text);
   return result;
 }

@@ -32,11 +32,7 @@ constexpr long double kMetresPerKm = 1000.0L;
 // Track points closer than a millisecond say nothing more.
 constexpr long double kMinTrackStep = 0.001L;
 
-struct OptionValues {
-  const char* name;
-  const char* accepted;
-};
-
+// What each option accepts, as its usage errors and the help text say it.
 constexpr OptionValues kAccepted[] = {
     {"--site",
      "three decimal numbers LAT LON HEIGHT_M: geodetic latitude -90 to 90 and longitude -180 to "
@@ -56,18 +52,12 @@ constexpr const char* kEveryOption =
     "--mode, --format, --threads, --track-step, --help and --version, followed by one "
     "ELEMENT-FILE";
 
-std::string AcceptedBy(std::string_view option) {
-  for (const OptionValues& values : kAccepted) {
-    if (option == values.name) return values.accepted;
-  }
-  return "";
-}
+constexpr OptionTable kOptions{kAccepted, kEveryOption};
 
+// The usage error of option: its value, why it is refused, what it accepts.
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
-  throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
+  RefuseOption(kOptions, option, problem);
 }
-
-std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // Number: the option's value as a decimal number within [lo, hi].
 long double Number(std::string_view option, const std::string& text, long double lo,
@@ -178,7 +168,7 @@ void DeclareOptions(CLI::App& app, RawOptions& raw) {
 // Required: the usage error of a required option left out.
 void Required(const CLI::App& app, const char* name) {
   if (app.count(name) == 0)
-    throw UsageError{std::string(name) + ": missing; accepted: " + AcceptedBy(name)};
+    throw UsageError{std::string(name) + ": missing; accepted: " + AcceptedBy(kOptions, name)};
 }
 
 PassesSettings Settings(const CLI::App& app, const RawOptions& raw) {
@@ -238,20 +228,11 @@ PassesSettings Settings(const CLI::App& app, const RawOptions& raw) {
     s.track_step = Number("--track-step", raw.track_step, kMinTrackStep, kMaxDays * 86400.0L);
     if (s.format != PassFormat::kJson) {
       throw UsageError{"--track-step: given without --format json; accepted: " +
-                       AcceptedBy("--track-step")};
+                       AcceptedBy(kOptions, "--track-step")};
     }
   }
   s.file = raw.file;
   return s;
-}
-
-std::string UsageLine(const CLI::ParseError& error) {
-  const std::string message = error.what();
-  for (const OptionValues& values : kAccepted) {
-    const std::string name = values.name;
-    if (message.rfind(name + ":", 0) == 0) return message + "; accepted: " + values.accepted;
-  }
-  return message + "; " + kEveryOption;
 }
 
 }  // namespace
@@ -303,7 +284,7 @@ PassesCommandLine ParsePassesCommandLine(const std::vector<std::string>& args) {
   DeclareOptions(app, raw);
   PassesCommandLine result;
   result.action = ParseArguments(
-      app, args, kProgramName, kHelp, UsageLine, [&] { result.settings = Settings(app, raw); },
+      app, args, kProgramName, kHelp, kOptions, [&] { result.settings = Settings(app, raw); },
       result.text);
   return result;
 }
