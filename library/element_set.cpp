@@ -193,37 +193,13 @@ std::string_view OmmValue(std::string_view value) {
   return value;
 }
 
-// What an OMM reader's report says: the keyword refused and why (the rest
-// of the sentence, " is missing", " \"x\" is not a number").
-struct OmmRefusal {
-  std::string keyword;
-  std::string why;
-};
-
-// OmmRefusalOf
-// Given:    report, "OMM set 1[ (catalogue number N)]: KEYWORD why, set
-//           skipped".
-// Returned: its keyword and why.
-OmmRefusal OmmRefusalOf(std::string_view report) {
-  const std::size_t colon = report.find(": ");
-  if (colon != std::string_view::npos) report.remove_prefix(colon + 2);
-  constexpr std::string_view kSkipped = ", set skipped";
-  if (report.size() >= kSkipped.size() &&
-      report.substr(report.size() - kSkipped.size()) == kSkipped) {
-    report.remove_suffix(kSkipped.size());
-  }
-  const std::size_t blank = std::min(report.find(' '), report.size());
-  return OmmRefusal{std::string(report.substr(0, blank)), std::string(report.substr(blank))};
-}
-
 // OmmElementSet
 // Given:    text, one record's keyword texts.
-// Returned: the element set, or the refusal of the OMM reader.
-std::variant<ElementSet, OmmRefusal> OmmElementSet(const sgp4ephem::detail::OmmText& text) {
+// Returned: the element set, or why the OMM reader refuses it.
+std::variant<ElementSet, sgp4ephem::detail::OmmFieldError> OmmElementSet(
+    const sgp4ephem::detail::OmmText& text) {
   sgp4ephem::detail::ElementFields fields;
-  if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
-    return OmmRefusalOf(*report);
-  }
+  if (auto error = sgp4ephem::detail::OmmFields(text, fields)) return std::move(*error);
   return PublicSet(sgp4ephem::detail::ElementValuesOf(fields));
 }
 
@@ -291,12 +267,12 @@ ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords)
   }
   auto set = OmmElementSet(text);
   if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
-  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  const auto& refusal = std::get<sgp4ephem::detail::OmmFieldError>(set);
   ReadError error;
   error.field = refusal.keyword;
   const auto found = keywords.find(refusal.keyword);
   if (found != keywords.end()) error.text = std::string(OmmValue(found->second));
-  error.message = "OMM record: " + refusal.keyword + refusal.why;
+  error.message = "OMM record: " + refusal.keyword + " " + refusal.message;
   return Refused(std::move(error));
 }
 
@@ -338,14 +314,14 @@ ReadResult ElementSetFromText(const ElementSetText& text) {
   }
   auto set = OmmElementSet(omm);
   if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
-  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  const auto& refusal = std::get<sgp4ephem::detail::OmmFieldError>(set);
   ReadError error;
   for (const TextField& field : kTextFields) {
     if (refusal.keyword != field.keyword) continue;
     error.field = field.name;
     error.text = text.*field.member;
   }
-  error.message = error.field + refusal.why;
+  error.message = error.field + " " + refusal.message;
   return Refused(std::move(error));
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "passes/element_file.hpp"
 #include "passes/pass_report.hpp"
 #include "passes/passes_command_line.hpp"
 #include "passes/passes_run.hpp"
 #include "program_test_support.hpp"
+#include "sgp4ephem/element_file.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
@@ -144,7 +144,7 @@ TEST(PassesProgram, ReportsTheLibrarysPassesOnAnyNumberOfThreads) {
 
   PassesSettings settings = ParsePassesCommandLine(Base(file)).settings;
   std::vector<std::string> expected;
-  for (const NamedElementSet& named : ReadElementFile(file).sets) {
+  for (const sgp4ephem::ElementFileEntry& named : sgp4ephem::ReadElementFile(file).entries) {
     std::string console;
     const SatellitePasses found = SatelliteFound(settings, named, console);
     for (const sgp4ephem::Pass& p : found.passes) {
