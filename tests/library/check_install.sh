@@ -60,6 +60,13 @@ case "$mode" in
     echo "$out"
     grep -q '^231 satellites (0 sets skipped) x 25 instants: 5775 states, 0 failed steps$' \
       <<<"$out"
+    # An OMM file and a three-line file, with the sets' names.
+    data=$(dirname "$6")
+    out=$("$build/read_files" "$data/omm/sets.kvn" "$data/sample-3le.txt")
+    echo "$out"
+    grep -q '^ *AJISAI (EGS) *16908 ' <<<"$out"
+    grep -q '^ *CALSPHERE 1 *900 ' <<<"$out"
+    grep -q 'sample-3le.txt: two-line sets, ' <<<"$out"
     ;;
   pkg-config)
     pkg_config_build one_file "$2" "$3" "$4" "$5" "$prefix"
