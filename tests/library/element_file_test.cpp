@@ -237,8 +237,8 @@ TEST(ElementFile, FormsNamesAndWhereEachReportIs) {
   const ElementFile two_line = sgp4ephem::ReadElementText(
       "Header\nSource\n0 CALSPHERE 1   \n" + kLeo + kLeo1 + "\n" + kGeo2 + "\n" +
       WithField(kGeo1, 63, "4") + "\n" + kGeo2 + "\n" + kLeo1 + "\nSYNCOM\n" + kGeo1 + "\n" +
-      WithField(kGeo2, 27, "00x0747") + "\n");
-  ASSERT_EQ(two_line.entries.size(), 2u);
+      WithField(kGeo2, 27, "00x0747") + "\n" + kLeo);
+  ASSERT_EQ(two_line.entries.size(), 3u);
   EXPECT_EQ(two_line.entries[0].name, "CALSPHERE 1");
   EXPECT_EQ(two_line.entries[0].line, 4u);
   EXPECT_EQ(two_line.entries[0].fault.message, "");
@@ -246,6 +246,9 @@ TEST(ElementFile, FormsNamesAndWhereEachReportIs) {
   EXPECT_EQ(two_line.entries[1].line, 12u);
   EXPECT_EQ(two_line.entries[1].fault.field, "eccentricity");
   EXPECT_EQ(two_line.entries[1].fault.line, 2);
+  // A set without a name line has no name, whatever came before it.
+  EXPECT_EQ(two_line.entries[2].name, "");
+  EXPECT_EQ(two_line.entries[2].line, 14u);
   struct Where {
     std::size_t line;
     const char* field;
