@@ -47,11 +47,18 @@ void TwoLineEntries(detail::ElementFileReader& reader, ElementFile& file) {
     const std::string_view second(reader.line2.data(),
                                   std::min(reader.line2.size(), detail::kElementLineLength));
     ElementFileEntry entry;
-    entry.element_set = PublicSet(detail::ElementValuesOf(detail::TwoLineFields(first, second)));
+    // A sound set is the strict reader's, made as the program makes it (the
+    // same fields through the same conversion); a set with a fault is made
+    // as the program makes it, the faulty field read as 0.
+    ReadResult strict = ReadTwoLineElementSet(first, second);
+    if (strict) {
+      entry.element_set = *strict.element_set;
+    } else {
+      entry.element_set = PublicSet(detail::ElementValuesOf(detail::TwoLineFields(first, second)));
+      entry.fault = std::move(strict.error);
+    }
     if (reader.has_name) entry.name = std::string(detail::NameOfLine(reader.name_text));
     entry.line = reader.line1_number;
-    const ReadResult strict = ReadTwoLineElementSet(first, second);
-    if (!strict) entry.fault = strict.error;
     file.entries.push_back(std::move(entry));
   }
 }
