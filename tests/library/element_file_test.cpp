@@ -85,8 +85,23 @@ struct FileCase {
   std::string text;
 };
 
+// text with the first occurrence of from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 std::vector<FileCase> FileCases() {
+  const std::string kvn = DataFile("omm/sets.kvn");
+  const std::string xml = DataFile("omm/sets.xml");
+  const std::string csv = DataFile("omm/sets.csv");
   return {
+      {"OMM KVN with a record that is skipped",
+       Replaced(Replaced(kvn, "MEAN_MOTION          = 1.00271196", "MEAN_MOTION_X = 1"),
+                "EPOCH                = 2026-03-19T06", "EPOCH = 2026-13-19T06")},
+      {"OMM XML with a record that is skipped", Replaced(xml, "<ECCENTRICITY>", "<ECCENTRICITY>x")},
+      {"OMM CSV with a record that is skipped", Replaced(csv, ",1.00271196,", ",1.00271196 1,")},
       {"two-line sets", DataFile("sample.tle")},
       {"three-line sets", DataFile("sample-3le.txt")},
       {"three-line sets of the active catalogue", DataFile("active-subset-3le.txt")},
@@ -190,6 +205,10 @@ TEST(ElementFileAgainstProgram, SetsAndReportsAreThoseTheProgramRunsAndPrints) {
     const ElementFile file = sgp4ephem::ReadElementFile((dir.path() / "sets.in").string());
     EXPECT_EQ(file.error, "");
     EXPECT_EQ(file.error_code, 0);
+    // The files made to be skipped in part give reports.
+    if (std::string(c.what).find("skipped") != std::string::npos) {
+      EXPECT_FALSE(file.reports.empty());
+    }
     EXPECT_EQ(ConsoleOf(file), ReadingLines(ConsoleAfterDialogue(run)));
     std::string ephemeris;
     for (const ElementFileEntry& entry : file.entries) {
