@@ -93,8 +93,42 @@ std::string Lower(const std::string& text) {
 
 }  // namespace
 
+Enums& PackageEnums() {
+  static Enums enums;
+  return enums;
+}
+
+py::object ToPython(Gravity value) {
+  switch (value) {
+    case Gravity::Wgs72Old: return PackageEnums().gravity.attr("WGS72_OLD");
+    case Gravity::Wgs72: return PackageEnums().gravity.attr("WGS72");
+    case Gravity::Wgs84: return PackageEnums().gravity.attr("WGS84");
+  }
+  return py::none();  // not reached for a known value
+}
+
+py::object ToPython(Mode value) {
+  return PackageEnums().mode.attr(value == Mode::Afspc ? "AFSPC" : "IMPROVED");
+}
+
+py::object ToPython(StepError value) { return PackageEnums().step_error(static_cast<int>(value)); }
+
+py::object ToPython(SatelliteStatus value) {
+  return PackageEnums().satellite_status(static_cast<int>(value));
+}
+
+py::object ToPython(Illumination value) {
+  return PackageEnums().illumination(static_cast<int>(value));
+}
+
+std::string MemberName(py::handle member) {
+  return py::str(py::type::handle_of(member).attr("__name__")).cast<std::string>() + "." +
+         member.attr("name").cast<std::string>();
+}
+
 Gravity GravityFrom(py::handle value) {
-  if (py::isinstance<Gravity>(value)) return value.cast<Gravity>();
+  // A member of Gravity is taken by its value, the set's name.
+  if (py::isinstance(value, PackageEnums().gravity)) value = value.attr("value");
   if (py::isinstance<py::str>(value)) {
     const std::string text = Lower(value.cast<std::string>());
     if (text == "wgs72old" || text == "721") return Gravity::Wgs72Old;
@@ -113,7 +147,7 @@ Gravity GravityFrom(py::handle value) {
 }
 
 Mode ModeFrom(py::handle value) {
-  if (py::isinstance<Mode>(value)) return value.cast<Mode>();
+  if (py::isinstance(value, PackageEnums().mode)) value = value.attr("value");
   if (py::isinstance<py::str>(value)) {
     const std::string text = Lower(value.cast<std::string>());
     if (text == "afspc" || text == "a") return Mode::Afspc;

@@ -84,6 +84,33 @@ inline void Store(void* data, OutputType type, std::size_t index, long double va
 // Returned: its shape as a vector.
 std::vector<py::ssize_t> ShapeOf(const py::array& array);
 
+// The package's enumerations, Python enum classes (made by BindEnums):
+// Gravity and Mode are enum.Enum of their names' strings, StepError,
+// SatelliteStatus and Illumination enum.IntEnum of the library's values,
+// so that they compare equal to the numbers of the error arrays.
+struct Enums {
+  py::handle gravity;
+  py::handle mode;
+  py::handle step_error;
+  py::handle satellite_status;
+  py::handle illumination;
+};
+Enums& PackageEnums();
+
+// ToPython
+// Given:    a value of one of the enumerations.
+// Returned: its member of the package's enum class.
+py::object ToPython(Gravity value);
+py::object ToPython(Mode value);
+py::object ToPython(StepError value);
+py::object ToPython(SatelliteStatus value);
+py::object ToPython(Illumination value);
+
+// MemberName
+// Given:    member, of one of the package's enum classes.
+// Returned: "Class.NAME", as a repr shows it.
+std::string MemberName(py::handle member);
+
 // GravityFrom / ModeFrom
 // Given:    value: a Gravity (Mode), or a string: "wgs72old" or "721",
 //           "wgs72" or "72", "wgs84" or "84" ("afspc" or "a", "improved" or

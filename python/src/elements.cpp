@@ -210,6 +210,8 @@ void BindElements(py::module_& module) {
                                  std::string(py::repr(item.first)));
           }
           const std::string name = item.first.cast<std::string>();
+          // A keyword without a value (JSON's null) is as good as absent.
+          if (item.second.is_none()) continue;
           keywords[name] = DecimalText(item.second, name);
         }
         return Checked(ReadOmmElementSet(keywords));

@@ -8,46 +8,93 @@
 
 namespace sgp4ephem::detail::python {
 
+namespace {
+
+// NewEnum
+// Given:    module; base, "Enum" or "IntEnum"; name; members, (NAME, value)
+//           pairs; doc.
+// Returned: a new class of Python's enum module, added to module (which
+//           keeps it alive).
+py::handle NewEnum(py::module_& module, const char* base, const char* name,
+                   const py::object& members, const char* doc) {
+  py::object type = py::module_::import("enum").attr(base)(name, members);
+  type.attr("__module__") = "sgp4ephem";
+  type.attr("__doc__") = doc;
+  module.attr(name) = type;
+  return type;
+}
+
+// Member: one (NAME, value) pair of an enumeration.
+py::tuple Member(const char* name, py::object value) { return py::make_tuple(name, value); }
+
+// AddDescription
+// Given:    type, an IntEnum of the library's values; describe, the
+//           library's Describe for them.
+// Returned: type with a property description, the library's sentence.
+template <typename Value>
+void AddDescription(py::handle type, const char* (*describe)(Value)) {
+  const py::cpp_function getter([describe](const py::object& member) {
+    return std::string(describe(static_cast<Value>(member.cast<int>())));
+  });
+  type.attr("description") =
+      py::module_::import("builtins")
+          .attr("property")(getter, py::none(), py::none(),
+                            "A short English sentence saying what the value means.");
+}
+
+}  // namespace
+
 void BindEnums(py::module_& module) {
-  py::enum_<Gravity>(module, "Gravity",
-                     "The Earth gravity constants a satellite is made with; functions also\n"
-                     "take the strings 'wgs72old' ('721'), 'wgs72' ('72'), 'wgs84' ('84').")
-      .value("WGS72_OLD", Gravity::Wgs72Old, "WGS-72 with the historical ke and radius (721)")
-      .value("WGS72", Gravity::Wgs72, "WGS-72 (72)")
-      .value("WGS84", Gravity::Wgs84, "WGS-84 (84)");
-  py::enum_<Mode>(module, "Mode",
-                  "The operation mode; functions also take 'afspc' ('a') and 'improved' "
-                  "('i').")
-      .value("AFSPC", Mode::Afspc, "1970-based sidereal time ('a')")
-      .value("IMPROVED", Mode::Improved, "IAU-82 sidereal time ('i')");
-  py::enum_<StepError>(module, "StepError",
-                       "The outcome of a propagation step; the values are those of the\n"
-                       "error arrays (int16), 0 to 6 the program's codes.",
-                       py::arithmetic())
-      .value("NONE", StepError::None)
-      .value("ECCENTRICITY_OR_AXIS_OUT_OF_RANGE", StepError::EccentricityOrAxisOutOfRange)
-      .value("MEAN_MOTION_NOT_POSITIVE", StepError::MeanMotionNotPositive)
-      .value("PERTURBED_ECCENTRICITY_OUT_OF_RANGE", StepError::PerturbedEccentricityOutOfRange)
-      .value("NEGATIVE_SEMI_LATUS_RECTUM", StepError::NegativeSemiLatusRectum)
-      .value("DECAYED", StepError::Decayed)
-      .value("NOT_INITIALISED", StepError::NotInitialised)
-      .def_property_readonly(
-          "description", [](StepError error) { return std::string(Describe(error)); },
-          "A short English sentence saying what the error means.");
-  py::enum_<SatelliteStatus>(module, "SatelliteStatus",
-                             "Why a satellite could not be made (SatelliteError.status).")
-      .value("READY", SatelliteStatus::Ready)
-      .value("UNKNOWN_GRAVITY", SatelliteStatus::UnknownGravity)
-      .value("UNKNOWN_MODE", SatelliteStatus::UnknownMode)
-      .value("NOT_FINITE", SatelliteStatus::NotFinite)
-      .value("EPOCH_STEP_FAILED", SatelliteStatus::EpochStepFailed)
-      .def_property_readonly(
-          "description", [](SatelliteStatus status) { return std::string(Describe(status)); },
-          "A short English sentence saying what the status means.");
-  py::enum_<Illumination>(module, "Illumination", "How much of the Sun a satellite sees.")
-      .value("SUNLIT", Illumination::Sunlit, "the whole disc")
-      .value("PENUMBRA", Illumination::Penumbra, "part of it")
-      .value("UMBRA", Illumination::Umbra, "none: in the Earth's full shadow");
+  Enums& enums = PackageEnums();
+  enums.gravity =
+      NewEnum(module, "Enum", "Gravity",
+              py::make_tuple(Member("WGS72_OLD", py::str("wgs72old")),
+                             Member("WGS72", py::str("wgs72")), Member("WGS84", py::str("wgs84"))),
+              "The Earth gravity constants a satellite is made with: WGS72_OLD (the\n"
+              "historical ke and radius, the program's 721), WGS72 (72), WGS84 (84).\n"
+              "Functions take a member, its value ('wgs72old', 'wgs72', 'wgs84') or the\n"
+              "program's number (721, 72, 84, as int or str).");
+  enums.mode = NewEnum(
+      module, "Enum", "Mode",
+      py::make_tuple(Member("AFSPC", py::str("afspc")), Member("IMPROVED", py::str("improved"))),
+      "The operation mode: AFSPC (1970-based sidereal time, 'a') or IMPROVED\n"
+      "(IAU-82 sidereal time, 'i'). Functions take a member, its value or\n"
+      "the letter.");
+  enums.step_error =
+      NewEnum(module, "IntEnum", "StepError",
+              py::make_tuple(
+                  Member("NONE", py::int_(static_cast<int>(StepError::None))),
+                  Member("ECCENTRICITY_OR_AXIS_OUT_OF_RANGE",
+                         py::int_(static_cast<int>(StepError::EccentricityOrAxisOutOfRange))),
+                  Member("MEAN_MOTION_NOT_POSITIVE",
+                         py::int_(static_cast<int>(StepError::MeanMotionNotPositive))),
+                  Member("PERTURBED_ECCENTRICITY_OUT_OF_RANGE",
+                         py::int_(static_cast<int>(StepError::PerturbedEccentricityOutOfRange))),
+                  Member("NEGATIVE_SEMI_LATUS_RECTUM",
+                         py::int_(static_cast<int>(StepError::NegativeSemiLatusRectum))),
+                  Member("DECAYED", py::int_(static_cast<int>(StepError::Decayed))),
+                  Member("NOT_INITIALISED", py::int_(static_cast<int>(StepError::NotInitialised)))),
+              "The outcome of a propagation step, an IntEnum of the error arrays'\n"
+              "values (0 to 6 the program's codes): errors == StepError.DECAYED works.");
+  AddDescription<StepError>(enums.step_error, &Describe);
+  enums.satellite_status = NewEnum(
+      module, "IntEnum", "SatelliteStatus",
+      py::make_tuple(
+          Member("READY", py::int_(static_cast<int>(SatelliteStatus::Ready))),
+          Member("UNKNOWN_GRAVITY", py::int_(static_cast<int>(SatelliteStatus::UnknownGravity))),
+          Member("UNKNOWN_MODE", py::int_(static_cast<int>(SatelliteStatus::UnknownMode))),
+          Member("NOT_FINITE", py::int_(static_cast<int>(SatelliteStatus::NotFinite))),
+          Member("EPOCH_STEP_FAILED",
+                 py::int_(static_cast<int>(SatelliteStatus::EpochStepFailed)))),
+      "Why a satellite could not be made (SatelliteError.status).");
+  AddDescription<SatelliteStatus>(enums.satellite_status, &Describe);
+  enums.illumination =
+      NewEnum(module, "IntEnum", "Illumination",
+              py::make_tuple(Member("SUNLIT", py::int_(static_cast<int>(Illumination::Sunlit))),
+                             Member("PENUMBRA", py::int_(static_cast<int>(Illumination::Penumbra))),
+                             Member("UMBRA", py::int_(static_cast<int>(Illumination::Umbra)))),
+              "How much of the Sun a satellite sees: SUNLIT (the whole disc), PENUMBRA\n"
+              "(part of it), UMBRA (none: the Earth's full shadow).");
 }
 
 }  // namespace sgp4ephem::detail::python

@@ -190,7 +190,7 @@ py::object PassPointObject(const PassPoint& point) {
   py::object types = py::module_::import("types");
   return types.attr("SimpleNamespace")(py::arg("julian_date") = LongScalar(point.julian_date),
                                        py::arg("look") = LookTuple(point.look),
-                                       py::arg("illumination") = point.illumination,
+                                       py::arg("illumination") = ToPython(point.illumination),
                                        py::arg("sun_elevation") = LongScalar(point.sun_elevation));
 }
 
@@ -374,7 +374,7 @@ void BindObserver(py::module_& module) {
       [](py::handle position, py::handle julian_date) -> py::object {
         const Points r = PointsFrom(position, "position");
         const std::vector<long double> dates = DatesFor(julian_date, r.leading);
-        if (r.leading.empty()) return py::cast(IlluminationOf(r.at(0), dates[0]));
+        if (r.leading.empty()) return ToPython(IlluminationOf(r.at(0), dates[0]));
         py::array_t<std::uint8_t> out(r.leading);
         for (std::size_t k = 0; k < r.count; ++k) {
           out.mutable_data()[k] = static_cast<std::uint8_t>(IlluminationOf(r.at(k), dates[k]));
@@ -410,7 +410,9 @@ void BindObserver(py::module_& module) {
       });
   py::class_<PassList>(module, "PassList", "The passes found, and the step that failed if any.")
       .def_readonly("passes", &PassList::passes, "the passes, in time order")
-      .def_readonly("error", &PassList::error, "the StepError after which nothing was searched")
+      .def_property_readonly(
+          "error", [](const PassList& l) { return ToPython(l.error); },
+          "the StepError after which nothing was searched")
       .def_property_readonly("error_julian_date",
                              [](const PassList& l) { return LongScalar(l.error_julian_date); })
       .def("__len__", [](const PassList& l) { return l.passes.size(); })
@@ -420,7 +422,7 @@ void BindObserver(py::module_& module) {
           py::keep_alive<0, 1>())
       .def("__repr__", [](const PassList& l) {
         return "PassList(" + std::to_string(l.passes.size()) +
-               " passes, error=" + std::string(py::str(py::cast(l.error))) + ")";
+               " passes, error=" + MemberName(ToPython(l.error)) + ")";
       });
   module.def(
       "find_passes",

@@ -26,8 +26,8 @@ std::string Text(long double value) { return py::str(LongScalar(value)); }
 [[noreturn]] void RaiseSatelliteError(const Satellite& satellite) {
   const py::handle type = PackageExceptions().satellite_error;
   py::object exception = type(satellite.error_message());
-  exception.attr("status") = py::cast(satellite.status());
-  exception.attr("epoch_error") = py::cast(satellite.epoch_error());
+  exception.attr("status") = ToPython(satellite.status());
+  exception.attr("epoch_error") = ToPython(satellite.epoch_error());
   exception.attr("element_set") = py::cast(satellite.element_set());
   PyErr_SetObject(type.ptr(), exception.ptr());
   throw py::error_already_set();
@@ -180,13 +180,14 @@ void BindPropagation(py::module_& module) {
       .def_property_readonly(
           "velocity", [](const State& s) { return LongVector(s.velocity); },
           "km/s, TEME, numpy.longdouble array of shape (3,)")
-      .def_readonly("error", &State::error, "the step's StepError")
+      .def_property_readonly(
+          "error", [](const State& s) { return ToPython(s.error); }, "the step's StepError")
       .def("__repr__", [](const State& s) {
         return "State(minutes_since_epoch=" + Text(s.minutes_since_epoch) +
                ", julian_date=" + Text(s.julian_date) + ", position=[" + Text(s.position.x) + ", " +
                Text(s.position.y) + ", " + Text(s.position.z) + "], velocity=[" +
                Text(s.velocity.x) + ", " + Text(s.velocity.y) + ", " + Text(s.velocity.z) +
-               "], error=" + std::string(py::str(py::cast(s.error))) + ")";
+               "], error=" + MemberName(ToPython(s.error)) + ")";
       });
 
   py::class_<Satellite>(module, "Satellite",
@@ -202,8 +203,8 @@ void BindPropagation(py::module_& module) {
            }),
            py::arg("element_set"), py::arg("gravity") = "wgs72", py::arg("mode") = "improved")
       .def_property_readonly("element_set", &Satellite::element_set)
-      .def_property_readonly("gravity", &Satellite::gravity)
-      .def_property_readonly("mode", &Satellite::mode)
+      .def_property_readonly("gravity", [](const Satellite& s) { return ToPython(s.gravity()); })
+      .def_property_readonly("mode", [](const Satellite& s) { return ToPython(s.mode()); })
       .def_property_readonly("catalogue_number",
                              [](const Satellite& s) { return s.element_set().catalogue_number; })
       .def_property_readonly(
@@ -262,8 +263,8 @@ void BindPropagation(py::module_& module) {
       .def("__repr__", [](const Satellite& s) {
         return "Satellite(catalogue_number=" + std::to_string(s.element_set().catalogue_number) +
                ", epoch_julian_date=" + Text(s.epoch_julian_date()) +
-               ", gravity=" + std::string(py::str(py::cast(s.gravity()))) +
-               ", mode=" + std::string(py::str(py::cast(s.mode()))) + ")";
+               ", gravity=" + MemberName(ToPython(s.gravity())) +
+               ", mode=" + MemberName(ToPython(s.mode())) + ")";
       });
 
   module.def(
