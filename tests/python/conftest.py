@@ -46,6 +46,11 @@ def program():
 
 
 @pytest.fixture(scope="session")
+def passes_program():
+    return executable("SGP4PASSES")
+
+
+@pytest.fixture(scope="session")
 def library_bits():
     return executable("SGP4_LIBRARY_BITS")
 
