@@ -126,6 +126,27 @@ py::object RunBatch(const std::vector<Satellite>& satellites, const Times& times
   return PropagationType()(position, velocity, error);
 }
 
+// StateTuple
+// Given:    state; type.
+// Returned: Propagation(position, velocity, error) of the one state:
+//           arrays of shape (3,) and a 0-d int16 array, as an array call
+//           gives them for a single time.
+py::object StateTuple(const State& state, OutputType type) {
+  py::array position = NewArray(type, {3});
+  py::array velocity = NewArray(type, {3});
+  py::array_t<std::int16_t> error(std::vector<py::ssize_t>{});
+  void* p = position.mutable_data();
+  void* v = velocity.mutable_data();
+  Store(p, type, 0, state.position.x);
+  Store(p, type, 1, state.position.y);
+  Store(p, type, 2, state.position.z);
+  Store(v, type, 0, state.velocity.x);
+  Store(v, type, 1, state.velocity.y);
+  Store(v, type, 2, state.velocity.z);
+  *error.mutable_data() = static_cast<std::int16_t>(state.error);
+  return PropagationType()(position, velocity, error);
+}
+
 // SatellitesFrom
 // Given:    satellites, a sequence of Satellite.
 // Returned: copies of them; TypeError naming the first item that is not a
@@ -231,6 +252,14 @@ void BindPropagation(py::module_& module) {
       .def(
           "propagate",
           [](const Satellite& s, py::handle minutes, py::handle dtype, long threads) {
+            // One Python number: the step on a copy, without the batch's
+            // arrays of times and states (the call of a Python loop).
+            if (PyFloat_CheckExact(minutes.ptr())) {
+              const OutputType type = OutputTypeFrom(dtype);
+              ThreadsFrom(threads);
+              Satellite copy = s;
+              return StateTuple(copy.Propagate(PyFloat_AS_DOUBLE(minutes.ptr())), type);
+            }
             const Times times = MinutesFrom(minutes);
             const OutputType type = OutputTypeFrom(dtype);
             return RunBatch({s}, times, TimeScale::MinutesSinceEpoch, type, ThreadsFrom(threads),

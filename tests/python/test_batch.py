@@ -110,5 +110,10 @@ def test_minutes_of_any_shape_and_a_single_time(satellites):
     single = satellites[1].propagate(minutes[2, 1], dtype=np.longdouble)
     assert single.position.shape == (3,) and single.error.shape == ()
     np.testing.assert_array_equal(single.position, result.position[2, 1])
+    # A Python float takes a path of its own (no arrays of times).
+    number = satellites[1].propagate(float(minutes[2, 1]), dtype=np.longdouble)
+    assert number.position.shape == (3,) and number.error.shape == ()
+    np.testing.assert_array_equal(number.position, result.position[2, 1])
+    np.testing.assert_array_equal(number.velocity, result.velocity[2, 1])
     empty = sgp4ephem.propagate_many([], minutes)
     assert empty.position.shape == (0, 3, 4, 3)
