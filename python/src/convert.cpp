@@ -34,11 +34,10 @@ LongArray LongArrayFrom(py::handle value, const char* name) {
 
 long double LongFrom(py::handle value, const char* name) {
   const LongArray array = LongArrayFrom(value, name);
-  if (array.ndim() != 0 && array.size() != 1) {
+  if (array.size() != 1) {
     throw py::type_error(std::string(name) + " must be a single number, not an array of " +
                          std::to_string(array.size()));
   }
-  if (array.size() != 1) throw py::type_error(std::string(name) + " must be a single number");
   return *array.data();
 }
 

@@ -25,7 +25,7 @@ py::handle NewEnum(py::module_& module, const char* base, const char* name,
 }
 
 // Member: one (NAME, value) pair of an enumeration.
-py::tuple Member(const char* name, py::object value) { return py::make_tuple(name, value); }
+py::tuple Member(const char* name, const py::object& value) { return py::make_tuple(name, value); }
 
 // AddDescription
 // Given:    type, an IntEnum of the library's values; describe, the

@@ -199,7 +199,7 @@ py::object PassPointObject(const PassPoint& point) {
 void BindObserver(py::module_& module) {
   const py::object float64 = py::module_::import("numpy").attr("float64");
   const py::object namedtuple = py::module_::import("collections").attr("namedtuple");
-  auto make_type = [&](const char* name, py::tuple fields, const char* doc) {
+  auto make_type = [&](const char* name, const py::tuple& fields, const char* doc) {
     py::object type = namedtuple(name, fields);
     type.attr("__module__") = "sgp4ephem";
     type.attr("__doc__") = doc;
