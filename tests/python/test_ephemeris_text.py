@@ -1,7 +1,9 @@
 """The program's ephemeris, made line by line in Python, equals the file the
 program writes for the same run, byte for byte."""
 
+import os
 import subprocess
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -23,6 +25,10 @@ RUNS = [
     (REFERENCE / "verify.tle", "i", "72", ("-1440", "4320", "20")),
     (REFERENCE / "verify.tle", "a", "721", ("-100", "1000", "7.3")),
 ]
+# A whole catalogue, when SGP4_LARGE_CATALOGUE names one (a run of a minute
+# or so): every set the program runs, name lines and all.
+if os.environ.get("SGP4_LARGE_CATALOGUE"):
+    RUNS.append((Path(os.environ["SGP4_LARGE_CATALOGUE"]), "i", "72", None))
 
 
 def step_times(start, stop, step):
