@@ -2,7 +2,9 @@
 // calendar dates and the classical elements of states.
 #include <pybind11/stl.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -56,6 +58,56 @@ std::int16_t Int16(long value, const char* name) {
     throw py::value_error(std::string(name) + " out of range: " + std::to_string(value));
   }
   return static_cast<std::int16_t>(value);
+}
+
+// The 80-bit values of an element set, in a fixed order, for pickling
+// and comparing.
+constexpr std::size_t kSetValues = 10;
+// The significant bytes of an x87 extended value (the rest of its 16 is
+// padding).
+constexpr std::size_t kExtendedBytes = 10;
+
+// SetValues
+// Given:    s.
+// Returned: its epoch and mean elements, in the order of the pickle.
+std::array<long double, kSetValues> SetValues(const ElementSet& s) {
+  const MeanElements& e = s.elements;
+  return {s.epoch_julian_date, e.mean_motion_dot, e.mean_motion_ddot, e.drag_term,
+          e.inclination,       e.ascending_node,  e.eccentricity,     e.argument_of_perigee,
+          e.mean_anomaly,      e.mean_motion};
+}
+
+// PickleState
+// Given:    s.
+// Returned: (catalogue_number, bytes): the 10 significant bytes of each of
+//           its values, every bit kept.
+py::tuple PickleState(const ElementSet& s) {
+  std::string bytes(kSetValues * kExtendedBytes, '\0');
+  const std::array<long double, kSetValues> values = SetValues(s);
+  for (std::size_t i = 0; i < kSetValues; ++i) {
+    std::memcpy(&bytes[i * kExtendedBytes], &values[i], kExtendedBytes);
+  }
+  return py::make_tuple(s.catalogue_number, py::bytes(bytes));
+}
+
+// FromPickleState
+// Given:    state, as PickleState made it.
+// Returned: the element set; ValueError for a state of another shape.
+ElementSet FromPickleState(const py::tuple& state) {
+  if (state.size() != 2) throw py::value_error("not an ElementSet's pickled state");
+  const std::string bytes = state[1].cast<std::string>();
+  if (bytes.size() != kSetValues * kExtendedBytes) {
+    throw py::value_error("not an ElementSet's pickled state");
+  }
+  std::array<long double, kSetValues> v{};
+  for (std::size_t i = 0; i < kSetValues; ++i) {
+    std::memcpy(&v[i], &bytes[i * kExtendedBytes], kExtendedBytes);
+  }
+  ElementSet s;
+  s.catalogue_number = state[0].cast<std::int32_t>();
+  s.epoch_julian_date = v[0];
+  s.elements = MeanElements{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+  return s;
 }
 
 // CalendarValue
@@ -183,6 +235,13 @@ void BindElements(py::module_& module) {
           "epoch_julian_date", [](const ElementSet& s) { return LongScalar(s.epoch_julian_date); },
           "days, UTC, as a numpy.longdouble")
       .def_readonly("elements", &ElementSet::elements, "the MeanElements")
+      .def(
+          "__eq__",
+          [](const ElementSet& a, const ElementSet& b) {
+            return a.catalogue_number == b.catalogue_number && SetValues(a) == SetValues(b);
+          },
+          "Equal when the catalogue numbers and every value are equal, to the bit.")
+      .def(py::pickle(&PickleState, &FromPickleState))
       .def("__repr__", [](const ElementSet& s) {
         return "ElementSet(catalogue_number=" + std::to_string(s.catalogue_number) +
                ", epoch_julian_date=" + Text(s.epoch_julian_date) + ", " +

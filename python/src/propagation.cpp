@@ -287,6 +287,19 @@ void BindPropagation(py::module_& module) {
                .format(py::arg("shape") = "the broadcast shape")
                .cast<std::string>())
               .c_str())
+      .def(py::pickle(
+          // A pickled satellite is made again from its element set, gravity
+          // and mode; the state carried from its last step is not kept.
+          [](const Satellite& s) {
+            return py::make_tuple(s.element_set(), ToPython(s.gravity()), ToPython(s.mode()));
+          },
+          [](const py::tuple& state) {
+            if (state.size() != 3) throw py::value_error("not a Satellite's pickled state");
+            Satellite satellite(state[0].cast<ElementSet>(), GravityFrom(state[1]),
+                                ModeFrom(state[2]));
+            if (!satellite.ok()) RaiseSatelliteError(satellite);
+            return satellite;
+          }))
       .def("__copy__", [](const Satellite& s) { return Satellite(s); })
       .def("__deepcopy__", [](const Satellite& s, const py::dict&) { return Satellite(s); })
       .def("__repr__", [](const Satellite& s) {

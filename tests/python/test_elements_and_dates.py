@@ -125,3 +125,28 @@ def test_gravity_by_name_number_or_enum(active_slice, gravity):
     satellite = sgp4ephem.Satellite(active_slice[0].element_set, gravity, "a")
     assert satellite.gravity == sgp4ephem.Gravity.WGS72_OLD
     assert satellite.mode == sgp4ephem.Mode.AFSPC
+
+
+def test_pickles_keep_every_bit(active_slice):
+    import pickle
+
+    minutes = np.arange(-600, 600, 7.25)
+    for satellite in active_slice[:5]:
+        element_set = pickle.loads(pickle.dumps(satellite.element_set))
+        assert element_set == satellite.element_set
+        same_set(element_set, satellite.element_set)
+        again = pickle.loads(pickle.dumps(satellite))
+        assert (again.gravity, again.mode) == (satellite.gravity, satellite.mode)
+        a = again.propagate(minutes, dtype=np.longdouble)
+        b = satellite.propagate(minutes, dtype=np.longdouble)
+        np.testing.assert_array_equal(a.position, b.position)
+    # Sets that differ in one value, or only in its last bit, are not equal.
+    first, second = active_slice[0].element_set, active_slice[1].element_set
+    assert first != second
+    state = first.__getstate__()
+    raw = bytearray(state[1])
+    raw[10 * 4] ^= 1  # the lowest bit of the inclination
+    changed = sgp4ephem.ElementSet.__new__(sgp4ephem.ElementSet)
+    changed.__setstate__((state[0], bytes(raw)))
+    assert changed != first
+    assert abs(changed.elements.inclination - first.elements.inclination) < 1e-15
