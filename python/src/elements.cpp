@@ -316,10 +316,11 @@ void BindElements(py::module_& module) {
 
   module.def(
       "element_set_from_numbers",
-      [](long catalogue_number, py::handle epoch_julian_date, py::handle mean_motion,
-         py::handle eccentricity, py::handle inclination, py::handle ascending_node,
-         py::handle argument_of_perigee, py::handle mean_anomaly, py::handle drag_term,
-         py::handle mean_motion_dot, py::handle mean_motion_ddot) {
+      [](long catalogue_number, const py::object& epoch_julian_date, const py::object& mean_motion,
+         const py::object& eccentricity, const py::object& inclination,
+         const py::object& ascending_node, const py::object& argument_of_perigee,
+         const py::object& mean_anomaly, const py::object& drag_term,
+         const py::object& mean_motion_dot, const py::object& mean_motion_ddot) {
         if (catalogue_number < std::numeric_limits<std::int32_t>::min() ||
             catalogue_number > std::numeric_limits<std::int32_t>::max()) {
           throw py::value_error("catalogue_number out of range: " +
@@ -350,19 +351,19 @@ void BindElements(py::module_& module) {
   py::class_<CalendarTime>(module, "CalendarTime",
                            "A UTC calendar date and time of day (the program's calendar, kept\n"
                            "to 1901-01-01 up to 2100-03-01).")
-      .def(
-          py::init([](long year, long month, long day, long hour, long minute, py::handle seconds) {
-            CalendarTime t;
-            t.year = Int16(year, "year");
-            t.month = Int16(month, "month");
-            t.day = Int16(day, "day");
-            t.hour = Int16(hour, "hour");
-            t.minute = Int16(minute, "minute");
-            t.seconds = LongFrom(seconds, "seconds");
-            return t;
-          }),
-          py::arg("year"), py::arg("month"), py::arg("day"), py::arg("hour") = 0,
-          py::arg("minute") = 0, py::arg("seconds") = 0)
+      .def(py::init([](long year, long month, long day, long hour, long minute,
+                       const py::object& seconds) {
+             CalendarTime t;
+             t.year = Int16(year, "year");
+             t.month = Int16(month, "month");
+             t.day = Int16(day, "day");
+             t.hour = Int16(hour, "hour");
+             t.minute = Int16(minute, "minute");
+             t.seconds = LongFrom(seconds, "seconds");
+             return t;
+           }),
+           py::arg("year"), py::arg("month"), py::arg("day"), py::arg("hour") = 0,
+           py::arg("minute") = 0, py::arg("seconds") = 0)
       .def_readonly("year", &CalendarTime::year)
       .def_readonly("month", &CalendarTime::month)
       .def_readonly("day", &CalendarTime::day)
@@ -385,7 +386,7 @@ void BindElements(py::module_& module) {
 
   module.def(
       "julian_date",
-      [](long year, long month, long day, long hour, long minute, py::handle seconds) {
+      [](long year, long month, long day, long hour, long minute, const py::object& seconds) {
         CalendarTime t;
         t.year = Int16(year, "year");
         t.month = Int16(month, "month");
@@ -405,7 +406,7 @@ void BindElements(py::module_& module) {
 
   module.def(
       "calendar_of",
-      [](py::handle julian_date) {
+      [](const py::object& julian_date) {
         return CalendarValue(CalendarOf(LongFrom(julian_date, "julian_date")));
       },
       py::arg("julian_date"),
@@ -415,7 +416,7 @@ void BindElements(py::module_& module) {
 
   module.def(
       "calendar_of_day_of_year",
-      [](long year, py::handle day_of_year) {
+      [](long year, const py::object& day_of_year) {
         return CalendarValue(
             CalendarOfDayOfYear(Int16(year, "year"), LongFrom(day_of_year, "day_of_year")));
       },
@@ -435,8 +436,8 @@ void BindElements(py::module_& module) {
   module.attr("ClassicalElements") = elements_type;
   module.def(
       "elements_of",
-      [elements_type](py::handle position, py::handle velocity, py::handle gravity,
-                      py::handle dtype) {
+      [elements_type](const py::object& position, const py::object& velocity,
+                      const py::object& gravity, const py::object& dtype) {
         return ElementsOfArrays(position, velocity, gravity, dtype, elements_type);
       },
       py::arg("position"), py::arg("velocity"), py::arg("gravity") = "wgs72", py::kw_only(),

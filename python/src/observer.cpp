@@ -228,7 +228,7 @@ void BindObserver(py::module_& module) {
 
   module.def(
       "sidereal_time",
-      [](py::handle jd, py::handle mode, py::handle dtype) {
+      [](const py::object& jd, const py::object& mode, const py::object& dtype) {
         return SiderealArray(jd, mode, dtype, false);
       },
       py::arg("ut1_julian_date"), py::arg("mode") = "improved", py::kw_only(),
@@ -238,7 +238,7 @@ void BindObserver(py::module_& module) {
       "'afspc'; at an epoch, the very value the model initialises with.");
   module.def(
       "sidereal_rate",
-      [](py::handle jd, py::handle mode, py::handle dtype) {
+      [](const py::object& jd, const py::object& mode, const py::object& dtype) {
         return SiderealArray(jd, mode, dtype, true);
       },
       py::arg("ut1_julian_date"), py::arg("mode") = "improved", py::kw_only(),
@@ -252,8 +252,9 @@ void BindObserver(py::module_& module) {
       "(position, velocity) arrays in dtype.";
   module.def(
       "teme_to_earth_fixed",
-      [](py::handle position, py::handle velocity, py::handle julian_date, py::handle mode,
-         py::handle ut1_minus_utc, py::handle polar_x, py::handle polar_y, py::handle dtype) {
+      [](const py::object& position, const py::object& velocity, const py::object& julian_date,
+         const py::object& mode, const py::object& ut1_minus_utc, const py::object& polar_x,
+         const py::object& polar_y, const py::object& dtype) {
         return Frame(position, velocity, julian_date, mode, ut1_minus_utc, polar_x, polar_y, dtype,
                      true);
       },
@@ -263,8 +264,9 @@ void BindObserver(py::module_& module) {
       (std::string("Turns TEME states into the Earth-fixed frame.\n\n") + frame_doc).c_str());
   module.def(
       "earth_fixed_to_teme",
-      [](py::handle position, py::handle velocity, py::handle julian_date, py::handle mode,
-         py::handle ut1_minus_utc, py::handle polar_x, py::handle polar_y, py::handle dtype) {
+      [](const py::object& position, const py::object& velocity, const py::object& julian_date,
+         const py::object& mode, const py::object& ut1_minus_utc, const py::object& polar_x,
+         const py::object& polar_y, const py::object& dtype) {
         return Frame(position, velocity, julian_date, mode, ut1_minus_utc, polar_x, polar_y, dtype,
                      false);
       },
@@ -277,7 +279,7 @@ void BindObserver(py::module_& module) {
 
   module.def(
       "geodetic_of",
-      [](py::handle position, py::handle ellipsoid, py::handle dtype) {
+      [](const py::object& position, const py::object& ellipsoid, const py::object& dtype) {
         const Points r = PointsFrom(position, "position");
         const Ellipsoid e = EllipsoidFrom(ellipsoid);
         Outputs out(OutputTypeFrom(dtype), 3, r.leading);
@@ -295,7 +297,7 @@ void BindObserver(py::module_& module) {
       "ellipsoid (None: WGS-84). Returns a Geodetic of arrays of shape (...).");
   module.def(
       "earth_fixed_of",
-      [](py::handle site, py::handle ellipsoid, py::handle dtype) {
+      [](const py::object& site, const py::object& ellipsoid, const py::object& dtype) {
         const Points points = PointsFrom(site, "site");
         const Ellipsoid e = EllipsoidFrom(ellipsoid);
         VectorOutputs out(OutputTypeFrom(dtype), 1, points.leading);
@@ -311,8 +313,8 @@ void BindObserver(py::module_& module) {
 
   module.def(
       "look_angles",
-      [](py::handle site, py::handle position, py::handle velocity, py::handle ellipsoid,
-         py::handle dtype) {
+      [](const py::object& site, const py::object& position, const py::object& velocity,
+         const py::object& ellipsoid, const py::object& dtype) {
         const Geodetic s = SiteFrom(site);
         const Points r = PointsFrom(position, "position");
         const Points v = PointsFrom(velocity, "velocity");
@@ -331,9 +333,10 @@ void BindObserver(py::module_& module) {
       "of arrays of shape (...).");
   module.def(
       "look_angles_teme",
-      [](py::handle site, py::handle position, py::handle velocity, py::handle julian_date,
-         py::handle mode, py::handle ut1_minus_utc, py::handle polar_x, py::handle polar_y,
-         py::handle ellipsoid, py::handle dtype) {
+      [](const py::object& site, const py::object& position, const py::object& velocity,
+         const py::object& julian_date, const py::object& mode, const py::object& ut1_minus_utc,
+         const py::object& polar_x, const py::object& polar_y, const py::object& ellipsoid,
+         const py::object& dtype) {
         const Geodetic s = SiteFrom(site);
         const Points r = PointsFrom(position, "position");
         const Points v = PointsFrom(velocity, "velocity");
@@ -361,7 +364,7 @@ void BindObserver(py::module_& module) {
 
   module.def(
       "sun_at",
-      [](py::handle julian_date) {
+      [](const py::object& julian_date) {
         const SunPosition sun = SunAt(LongFrom(julian_date, "julian_date"));
         return Types().sun_position(LongVector(sun.position), LongScalar(sun.right_ascension),
                                     LongScalar(sun.declination), LongScalar(sun.distance));
@@ -371,7 +374,7 @@ void BindObserver(py::module_& module) {
       "Astronomical Almanac's low-precision series (0.01 degree, 1950-2050).");
   module.def(
       "illumination_of",
-      [](py::handle position, py::handle julian_date) -> py::object {
+      [](const py::object& position, const py::object& julian_date) -> py::object {
         const Points r = PointsFrom(position, "position");
         const std::vector<long double> dates = DatesFor(julian_date, r.leading);
         if (r.leading.empty()) return ToPython(IlluminationOf(r.at(0), dates[0]));
@@ -426,9 +429,9 @@ void BindObserver(py::module_& module) {
       });
   module.def(
       "find_passes",
-      [](const Satellite& satellite, py::handle site, py::handle start, py::handle stop,
-         py::handle min_elevation, py::handle ut1_minus_utc, py::handle polar_x, py::handle polar_y,
-         py::handle ellipsoid) {
+      [](const Satellite& satellite, const py::object& site, const py::object& start,
+         const py::object& stop, const py::object& min_elevation, const py::object& ut1_minus_utc,
+         const py::object& polar_x, const py::object& polar_y, const py::object& ellipsoid) {
         PassOptions options;
         options.min_elevation = LongFrom(min_elevation, "min_elevation");
         options.orientation = OrientationFrom(ut1_minus_utc, polar_x, polar_y);

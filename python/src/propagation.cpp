@@ -217,7 +217,8 @@ void BindPropagation(py::module_& module) {
                         "Satellite(element_set, gravity='wgs72', mode='improved') raises\n"
                         "SatelliteError when the model cannot follow the orbit (its step at\n"
                         "the epoch fails) or a value is not finite.")
-      .def(py::init([](const ElementSet& element_set, py::handle gravity, py::handle mode) {
+      .def(py::init([](const ElementSet& element_set, const py::object& gravity,
+                       const py::object& mode) {
              Satellite satellite(element_set, GravityFrom(gravity), ModeFrom(mode));
              if (!satellite.ok()) RaiseSatelliteError(satellite);
              return satellite;
@@ -233,7 +234,7 @@ void BindPropagation(py::module_& module) {
           "days, UTC, numpy.longdouble")
       .def(
           "state",
-          [](Satellite& s, py::handle minutes) {
+          [](Satellite& s, const py::object& minutes) {
             return s.Propagate(LongFrom(minutes, "minutes"));
           },
           py::arg("minutes"),
@@ -242,7 +243,7 @@ void BindPropagation(py::module_& module) {
           "shows (it repeats the previous step's vectors).")
       .def(
           "state_at",
-          [](Satellite& s, py::handle julian_date, py::handle fraction) {
+          [](Satellite& s, const py::object& julian_date, const py::object& fraction) {
             return s.PropagateToJulianDate(LongFrom(julian_date, "julian_date") +
                                            LongFrom(fraction, "fraction"));
           },
@@ -251,7 +252,7 @@ void BindPropagation(py::module_& module) {
           "and a fraction added in 80 bits.")
       .def(
           "propagate",
-          [](const Satellite& s, py::handle minutes, py::handle dtype, long threads) {
+          [](const Satellite& s, const py::object& minutes, const py::object& dtype, long threads) {
             // One Python number: the step on a copy, without the batch's
             // arrays of times and states (the call of a Python loop).
             if (PyFloat_CheckExact(minutes.ptr())) {
@@ -272,8 +273,8 @@ void BindPropagation(py::module_& module) {
               .c_str())
       .def(
           "propagate_jd",
-          [](const Satellite& s, py::handle julian_date, py::handle fraction, py::handle dtype,
-             long threads) {
+          [](const Satellite& s, const py::object& julian_date, const py::object& fraction,
+             const py::object& dtype, long threads) {
             const Times times = JulianDatesFrom(julian_date, fraction);
             const OutputType type = OutputTypeFrom(dtype);
             return RunBatch({s}, times, TimeScale::JulianDate, type, ThreadsFrom(threads), {});
@@ -311,7 +312,8 @@ void BindPropagation(py::module_& module) {
 
   module.def(
       "propagate_many",
-      [](const py::sequence& satellites, py::handle minutes, py::handle dtype, long threads) {
+      [](const py::sequence& satellites, const py::object& minutes, const py::object& dtype,
+         long threads) {
         const std::vector<Satellite> copies = SatellitesFrom(satellites);
         const Times times = MinutesFrom(minutes);
         const OutputType type = OutputTypeFrom(dtype);
@@ -329,8 +331,8 @@ void BindPropagation(py::module_& module) {
 
   module.def(
       "propagate_many_jd",
-      [](const py::sequence& satellites, py::handle julian_date, py::handle fraction,
-         py::handle dtype, long threads) {
+      [](const py::sequence& satellites, const py::object& julian_date, const py::object& fraction,
+         const py::object& dtype, long threads) {
         const std::vector<Satellite> copies = SatellitesFrom(satellites);
         const Times times = JulianDatesFrom(julian_date, fraction);
         const OutputType type = OutputTypeFrom(dtype);
@@ -364,7 +366,9 @@ void BindPropagation(py::module_& module) {
              "CR LF included.");
   module.def(
       "step_line",
-      [](const State& state, py::handle gravity) { return StepLine(state, GravityFrom(gravity)); },
+      [](const State& state, const py::object& gravity) {
+        return StepLine(state, GravityFrom(gravity));
+      },
       py::arg("state"), py::arg("gravity") = "wgs72",
       "The ephemeris file's step line of a State: time, position, velocity, the\n"
       "classical elements (worked out with gravity's mu) and the calendar date,\n"
