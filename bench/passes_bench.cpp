@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "passes/element_file.hpp"
 #include "passes/passes_run.hpp"
 #include "sgp4ephem/observer.hpp"
 #include "sgp4ephem/satellite.hpp"

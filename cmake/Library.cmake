@@ -10,10 +10,11 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # The model's own sources (the top-level SGP4_MODEL_SOURCES), compiled again
-# for the library, and the element-set fields and the public interface. It
-# needs nothing but the C++ standard library, threads (for the batch calls,
-# whose threads are the standard library's) and, to build, the Boost headers
-# (the observer's root finder).
+# for the library, the element-set readers and the public interface. It
+# needs the C++ standard library, threads (for the batch calls, whose
+# threads are the standard library's), simdjson and pugixml (the OMM JSON
+# and XML files) and, to build, the Boost headers (the observer's root
+# finder).
 set(SGP4EPHEM_LIBRARY_SOURCES
   ${SGP4_MODEL_SOURCES}
   ${SGP4_OBSERVER_SOURCES}
@@ -24,9 +25,13 @@ set(SGP4EPHEM_LIBRARY_SOURCES
   elements/element_values.cpp
   elements/element_set_reader.cpp
   elements/omm_fields.cpp
+  elements/omm_file.cpp
+  elements/line_reader.cpp
+  elements/element_file_reader.cpp
   library/astro.cpp
   library/batch.cpp
   library/console.cpp
+  library/element_file.cpp
   library/element_set.cpp
   library/ephemeris_text.cpp
   library/observer.cpp
@@ -62,6 +67,12 @@ target_link_libraries(sgp4ephem_library PRIVATE $<BUILD_INTERFACE:Boost::headers
 # least, through the installed package too.
 target_compile_features(sgp4ephem_library PUBLIC cxx_std_17)
 target_link_libraries(sgp4ephem_library PRIVATE Threads::Threads)
+# The OMM readers: simdjson for JSON, pugixml for XML (both hand out a
+# number's own text). A static library's users link them too; the package
+# files below say so.
+find_package(simdjson REQUIRED)
+find_package(pugixml REQUIRED)
+target_link_libraries(sgp4ephem_library PRIVATE simdjson::simdjson pugixml::pugixml)
 if(BUILD_SHARED_LIBS)
   # Only the sgp4ephem namespace is exported, whatever the internals'
   # visibility.
@@ -80,6 +91,7 @@ install(FILES
     include/sgp4ephem/astro.hpp
     include/sgp4ephem/batch.hpp
     include/sgp4ephem/console.hpp
+    include/sgp4ephem/element_file.hpp
     include/sgp4ephem/element_set.hpp
     include/sgp4ephem/ephemeris_text.hpp
     include/sgp4ephem/export.hpp
@@ -106,6 +118,13 @@ install(FILES
 file(RELATIVE_PATH SGP4EPHEM_PC_TO_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" SGP4EPHEM_PC_TO_PREFIX "${SGP4EPHEM_PC_TO_PREFIX}")
+# simdjson and pugixml: linked by users of the static library, inside the
+# shared one.
+if(BUILD_SHARED_LIBS)
+  set(SGP4EPHEM_PC_REQUIRES "Requires.private: simdjson pugixml")
+else()
+  set(SGP4EPHEM_PC_REQUIRES "Requires: simdjson pugixml")
+endif()
 configure_file(cmake/sgp4ephem.pc.in ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sgp4ephem.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

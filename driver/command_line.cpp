@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/command_line_parse.hpp"
 #include "driver/ephemeris_pipeline.hpp"
 #include "driver/program.hpp"
 #include "sgp4ephem/version.hpp"
@@ -18,12 +19,7 @@ namespace {
 
 constexpr const char* kProgramName = "sgp4ephem";
 
-// What each option accepts, as its usage error and its help text say it.
-struct OptionValues {
-  const char* name;
-  const char* accepted;
-};
-
+// What each option accepts, as its usage errors and the help text say it.
 constexpr OptionValues kAccepted[] = {
     {"--mode", "a (afspc) or i (improved)"},
     {"--run", "one character: v (verification), c (catalogue), m or any other (manual)"},
@@ -38,21 +34,12 @@ constexpr const char* kEveryOption =
     "the options are --mode, --run, --time-input, --window, --constants, --output-dir, "
     "--threads, --help and --version, followed by at most one ELEMENT-FILE";
 
-std::string AcceptedBy(std::string_view option) {
-  for (const OptionValues& values : kAccepted) {
-    if (option == values.name) return values.accepted;
-  }
-  return "";
-}
+constexpr OptionTable kOptions{kAccepted, kEveryOption};
 
 // The usage error of option: its value, why it is refused, what it accepts.
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
-  throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
+  RefuseOption(kOptions, option, problem);
 }
-
-// A value as typed, in quotes; bytes that are not printable ASCII (a
-// terminal escape) are shown as '?'.
-std::string Quoted(const std::string& value) { return QuotedValue(value, value.size()); }
 
 // OneOf
 // Returned: value's one character when it is one of accepted (any single
@@ -215,30 +202,6 @@ GivenSettings Given(const CLI::App& app, const RawOptions& raw) {
   return given;
 }
 
-// OneLine
-// Returned: text with every byte that is not printable ASCII (a line end
-//           or a terminal escape typed into an argument) shown as '?': a
-//           usage error is one line on the console.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c < ' ' || c > '~') c = '?';
-  }
-  return text;
-}
-
-// UsageLine
-// Returned: the report of a command line the option library refused: its
-//           message, and what the option it names accepts (or, for an
-//           unknown option or extra argument, what the options are).
-std::string UsageLine(const CLI::ParseError& error) {
-  const std::string message = error.what();
-  for (const OptionValues& values : kAccepted) {
-    const std::string name = values.name;
-    if (message.rfind(name + ":", 0) == 0) return message + "; accepted: " + values.accepted;
-  }
-  return message + "; " + kEveryOption;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -247,24 +210,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   RawOptions raw;
   DeclareOptions(app, raw);
   CommandLine result;
-  try {
-    // The library takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-    result.given = Given(app, raw);
-  } catch (const CLI::CallForHelp&) {
-    result.action = CommandLine::Action::kHelp;
-    result.text = kHelp;
-  } catch (const CLI::CallForVersion&) {
-    result.action = CommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
-  } catch (const CLI::ParseError& error) {
-    result.action = CommandLine::Action::kUsageError;
-    result.text = OneLine(UsageLine(error));
-  } catch (const UsageError& error) {
-    result.action = CommandLine::Action::kUsageError;
-    result.text = OneLine(error.message);
-  }
+  result.action = ParseArguments(
+      app, args, kProgramName, kHelp, kOptions, [&] { result.given = Given(app, raw); },
+      result.text);
   return result;
 }
 

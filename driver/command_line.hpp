@@ -12,7 +12,7 @@
 namespace sgp4ephem::detail {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  using Action = CommandAction;
   Action action = Action::kRun;
   GivenSettings given;  // kRun: what the options fixed
   std::string text;     // kHelp, kVersion: what to print; kUsageError: the report line

@@ -41,6 +41,10 @@ struct GivenSettings {
 // of the BSD sysexits convention (EX_USAGE).
 constexpr int kExitUsage = 64;
 
+// What a program's command line asks for: a run, its help text, its
+// version, or nothing (the command line is refused).
+enum class CommandAction { kRun, kHelp, kVersion, kUsageError };
+
 // Thrown for a command line the program cannot run; nothing has been opened
 // or created yet. message names the option and what it accepts.
 struct UsageError {

@@ -60,6 +60,14 @@ std::int64_t IntegerField(std::string_view line, std::size_t first_column, std::
   return value;
 }
 
+long double RealField(std::string_view line, const TwoLineField& field) {
+  return RealField(line, field.first_column, field.length);
+}
+
+std::int64_t IntegerField(std::string_view line, const TwoLineField& field) {
+  return IntegerField(line, field.first_column, field.length);
+}
+
 std::int32_t CatalogueNumberField(std::string_view line1) {
   // Columns 3-7, with column 2 blank.
   if (line1.size() >= 2 + kAlpha5Length && line1[1] == ' ') {
@@ -73,25 +81,25 @@ std::int32_t CatalogueNumberField(std::string_view line1) {
     }
   }
   // The field is six characters wide, so the value fits in 32 bits.
-  return static_cast<std::int32_t>(IntegerField(line1, 2, 6));
+  return static_cast<std::int32_t>(IntegerField(line1, kCatalogueNumberField));
 }
 
 ElementFields TwoLineFields(std::string_view line1, std::string_view line2) {
   ElementFields fields;
   fields.satellite_number = CatalogueNumberField(line1);
-  fields.revs_per_day = RealField(line2, 53, 11);
-  fields.mean_motion_dot = RealField(line1, 34, 10);
-  fields.ddot_mantissa = RealField(line1, 45, 6);
-  fields.ddot_exponent = static_cast<long double>(IntegerField(line1, 51, 2));
-  fields.bstar_mantissa = RealField(line1, 54, 6);
-  fields.bstar_exponent = static_cast<long double>(IntegerField(line1, 60, 2));
-  fields.eccentricity_digits = RealField(line2, 27, 7);
-  fields.inclination_deg = RealField(line2, 9, 8);
-  fields.ascending_node_deg = RealField(line2, 18, 8);
-  fields.argument_of_perigee_deg = RealField(line2, 35, 8);
-  fields.mean_anomaly_deg = RealField(line2, 44, 8);
-  fields.epoch_day = RealField(line1, 21, 12);
-  fields.epoch_year = static_cast<std::uint8_t>(IntegerField(line1, 19, 2));
+  fields.revs_per_day = RealField(line2, kMeanMotionField);
+  fields.mean_motion_dot = RealField(line1, kMeanMotionDotField);
+  fields.ddot_mantissa = RealField(line1, kDdotMantissaField);
+  fields.ddot_exponent = static_cast<long double>(IntegerField(line1, kDdotExponentField));
+  fields.bstar_mantissa = RealField(line1, kBstarMantissaField);
+  fields.bstar_exponent = static_cast<long double>(IntegerField(line1, kBstarExponentField));
+  fields.eccentricity_digits = RealField(line2, kEccentricityField);
+  fields.inclination_deg = RealField(line2, kInclinationField);
+  fields.ascending_node_deg = RealField(line2, kAscendingNodeField);
+  fields.argument_of_perigee_deg = RealField(line2, kArgumentOfPerigeeField);
+  fields.mean_anomaly_deg = RealField(line2, kMeanAnomalyField);
+  fields.epoch_day = RealField(line1, kEpochDayField);
+  fields.epoch_year = static_cast<std::uint8_t>(IntegerField(line1, kEpochYearField));
   fields.full_year = static_cast<std::int16_t>(
       fields.epoch_year < kFirstCenturyYear ? 2000 + fields.epoch_year : 1900 + fields.epoch_year);
   return fields;

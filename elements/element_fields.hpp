@@ -6,6 +6,8 @@
 // that the same digits give the same record to the last bit.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +18,53 @@ namespace sgp4ephem::detail {
 
 // Element-set lines are read to this many columns.
 constexpr std::size_t kElementLineLength = 69;
+
+// Where a two-line field stands, and what it holds.
+struct TwoLineField {
+  int line;                  // 1 or 2
+  std::size_t first_column;  // from 1
+  std::size_t length;        // characters
+  bool integer;              // an integer field, else a decimal real
+  const char* name;          // how reports name it
+};
+
+// The fields the reader uses, the one table of their columns.
+constexpr TwoLineField kCatalogueNumberField{1, 2, 6, true, "catalogue number"};
+constexpr TwoLineField kEpochYearField{1, 19, 2, true, "epoch year"};
+constexpr TwoLineField kEpochDayField{1, 21, 12, false, "epoch day"};
+constexpr TwoLineField kMeanMotionDotField{1, 34, 10, false, "first derivative of the mean motion"};
+constexpr TwoLineField kDdotMantissaField{1, 45, 6, false,
+                                          "second derivative of the mean motion (mantissa)"};
+constexpr TwoLineField kDdotExponentField{1, 51, 2, true,
+                                          "second derivative of the mean motion (exponent)"};
+constexpr TwoLineField kBstarMantissaField{1, 54, 6, false, "B* drag term (mantissa)"};
+constexpr TwoLineField kBstarExponentField{1, 60, 2, true, "B* drag term (exponent)"};
+constexpr TwoLineField kInclinationField{2, 9, 8, false, "inclination"};
+constexpr TwoLineField kAscendingNodeField{2, 18, 8, false,
+                                           "right ascension of the ascending node"};
+constexpr TwoLineField kEccentricityField{2, 27, 7, false, "eccentricity"};
+constexpr TwoLineField kArgumentOfPerigeeField{2, 35, 8, false, "argument of perigee"};
+constexpr TwoLineField kMeanAnomalyField{2, 44, 8, false, "mean anomaly"};
+constexpr TwoLineField kMeanMotionField{2, 53, 11, false, "mean motion"};
+
+// The fields in the order a check of a set goes through them: line 1 left
+// to right, then line 2.
+constexpr std::array<TwoLineField, 14> kTwoLineFields{{
+    kCatalogueNumberField,
+    kEpochYearField,
+    kEpochDayField,
+    kMeanMotionDotField,
+    kDdotMantissaField,
+    kDdotExponentField,
+    kBstarMantissaField,
+    kBstarExponentField,
+    kInclinationField,
+    kAscendingNodeField,
+    kEccentricityField,
+    kArgumentOfPerigeeField,
+    kMeanAnomalyField,
+    kMeanMotionField,
+}};
 
 struct ElementFields {
   std::int32_t satellite_number = 0;
@@ -44,6 +93,8 @@ struct ElementFields {
 //           included) reads as 0.
 long double RealField(std::string_view line, std::size_t first_column, std::size_t length);
 std::int64_t IntegerField(std::string_view line, std::size_t first_column, std::size_t length);
+long double RealField(std::string_view line, const TwoLineField& field);
+std::int64_t IntegerField(std::string_view line, const TwoLineField& field);
 
 // CatalogueNumberField
 // Given:    line1, a first line.

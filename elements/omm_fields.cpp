@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "astro/calendar.hpp"
 #include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
@@ -16,6 +17,8 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(OmmKeyword::kCou
      "BSTAR",         "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT",  "MEAN_ELEMENT_THEORY",
      "EPHEMERIS_TYPE"};
 
+// The keyword of the satellite's name, read for the set's name only.
+constexpr std::string_view kObjectName = "OBJECT_NAME";
 // OMM catalogue numbers have up to nine digits (they fit in 32 bits).
 constexpr std::size_t kMaxCatalogueDigits = 9;
 // A bad value is quoted in the report up to this many characters.
@@ -143,14 +146,14 @@ struct DigitCursor {
   }
 };
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 // Day of the year (from 1) of a calendar date; 0 when the date does not exist.
 int DayOfYear(int year, int month, int day) {
   static constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   static constexpr int kDaysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
-  const int leap = IsLeapYear(year) ? 1 : 0;
+  // The project's one calendar rule (astro/calendar.hpp): the year is four
+  // digits, so it fits the rule's 16 bits.
+  const int leap = IsLeapYear(static_cast<std::int16_t>(year)) ? 1 : 0;
   const int days_in_month = kDaysIn[month - 1] + (month == 2 ? leap : 0);
   if (day < 1 || day > days_in_month) return 0;
   return kDaysBefore[month - 1] + day + (month > 2 ? leap : 0);
@@ -196,6 +199,10 @@ void NoteGiven(OmmText& text, OmmKeyword keyword) {
 }
 
 void SetOmmValue(OmmText& text, std::string_view name, std::string_view value) {
+  if (name == kObjectName) {
+    text.object_name = Trim(value);
+    return;
+  }
   const std::optional<OmmKeyword> keyword = OmmKeywordFor(name);
   if (!keyword) return;
   NoteGiven(text, *keyword);
@@ -203,6 +210,10 @@ void SetOmmValue(OmmText& text, std::string_view name, std::string_view value) {
 }
 
 void ClearOmmValue(OmmText& text, std::string_view name) {
+  if (name == kObjectName) {
+    text.object_name.reset();
+    return;
+  }
   const std::optional<OmmKeyword> keyword = OmmKeywordFor(name);
   if (!keyword) return;
   NoteGiven(text, *keyword);
@@ -223,7 +234,7 @@ bool OmmEpochDay(std::string_view epoch, std::int16_t& year, long double& day) {
     int third = 0;
     if (!cursor.Digits(1, third)) return false;
     day_of_year = a * 10 + third;
-    if (day_of_year > (IsLeapYear(y) ? 366 : 365)) day_of_year = 0;
+    if (day_of_year > (IsLeapYear(static_cast<std::int16_t>(y)) ? 366 : 365)) day_of_year = 0;
   }
   if (day_of_year == 0 || !cursor.Char('T')) return false;
   if (!cursor.Digits(2, hour) || !cursor.Char(':') || !cursor.Digits(2, minute) ||
@@ -248,33 +259,30 @@ bool OmmEpochDay(std::string_view epoch, std::int16_t& year, long double& day) {
   return ParseDecimalReal(DayText(whole_seconds, decimals), day) == ParseStatus::kOk;
 }
 
-std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
-                                     ElementFields& fields) {
+std::optional<OmmFieldError> OmmFields(const OmmText& text, ElementFields& fields) {
   const auto value = [&](OmmKeyword keyword) {
     return text.values[static_cast<std::size_t>(keyword)];
   };
-  std::string who = "OMM set " + std::to_string(position);
-  const auto skipped = [&](OmmKeyword keyword, const std::string& why) {
-    return who + ": " + std::string(Name(keyword)) + why + ", set skipped";
+  std::optional<std::int32_t> known_number;
+  const auto skipped = [&](OmmKeyword keyword, std::string why) {
+    return OmmFieldError{std::string(Name(keyword)), std::move(why), known_number};
   };
-
   // A keyword given twice leaves the set's meaning open: neither value is
   // taken. The catalogue number names the set unless it is the one.
   if (text.repeated == OmmKeyword::kNoradCatId) {
-    return skipped(OmmKeyword::kNoradCatId, " is given twice");
+    return skipped(OmmKeyword::kNoradCatId, "is given twice");
   }
   const std::optional<std::string_view> id = value(OmmKeyword::kNoradCatId);
-  if (!id) return skipped(OmmKeyword::kNoradCatId, " is missing");
+  if (!id) return skipped(OmmKeyword::kNoradCatId, "is missing");
   bool id_ok = !id->empty() && id->size() <= kMaxCatalogueDigits;
   std::int32_t catalogue_number = 0;
   for (const char c : *id) {
     if (!IsDigit(c)) id_ok = false;
     if (id_ok) catalogue_number = catalogue_number * 10 + (c - '0');
   }
-  if (!id_ok)
-    return skipped(OmmKeyword::kNoradCatId, " " + Quoted(*id) + " is not a catalogue number");
-  who += " (catalogue number " + std::to_string(catalogue_number) + ")";
-  if (text.repeated) return skipped(*text.repeated, " is given twice");
+  if (!id_ok) return skipped(OmmKeyword::kNoradCatId, Quoted(*id) + " is not a catalogue number");
+  known_number = catalogue_number;
+  if (text.repeated) return skipped(*text.repeated, "is given twice");
   fields = ElementFields{};
   fields.satellite_number = catalogue_number;
 
@@ -284,20 +292,20 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     if (upper != "SGP4" && upper != "SGP/SGP4") {
-      return skipped(OmmKeyword::kMeanElementTheory, " is " + Quoted(*theory) + ", not SGP4");
+      return skipped(OmmKeyword::kMeanElementTheory, "is " + Quoted(*theory) + ", not SGP4");
     }
   }
   if (const auto type = value(OmmKeyword::kEphemerisType)) {
     std::int64_t ephemeris_type = -1;
     if (ParseDecimalInteger(*type, ephemeris_type) != ParseStatus::kOk || ephemeris_type != 0) {
-      return skipped(OmmKeyword::kEphemerisType, " is " + Quoted(*type) + ", not 0");
+      return skipped(OmmKeyword::kEphemerisType, "is " + Quoted(*type) + ", not 0");
     }
   }
 
   const auto epoch = value(OmmKeyword::kEpoch);
-  if (!epoch) return skipped(OmmKeyword::kEpoch, " is missing");
+  if (!epoch) return skipped(OmmKeyword::kEpoch, "is missing");
   if (!OmmEpochDay(*epoch, fields.full_year, fields.epoch_day)) {
-    return skipped(OmmKeyword::kEpoch, " " + Quoted(*epoch) + " is not a date");
+    return skipped(OmmKeyword::kEpoch, Quoted(*epoch) + " is not a date");
   }
   fields.epoch_year = static_cast<std::uint8_t>(fields.full_year % 100);
 
@@ -308,10 +316,10 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
       OmmKeyword::kArgOfPericenter, OmmKeyword::kMeanAnomaly,    OmmKeyword::kMeanMotion};
   for (const OmmKeyword keyword : kNumeric) {
     const auto text_value = value(keyword);
-    if (!text_value) return skipped(keyword, " is missing");
+    if (!text_value) return skipped(keyword, "is missing");
     Decimal number;
     if (!ParseDecimal(*text_value, number)) {
-      return skipped(keyword, " " + Quoted(*text_value) + " is not a number");
+      return skipped(keyword, Quoted(*text_value) + " is not a number");
     }
     // Where the value goes, and the power of ten that brings it to the
     // two-line field's form.
@@ -340,17 +348,25 @@ std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
       default: target = &fields.revs_per_day; break;
     }
     if (!ScaledValue(number, shift, *target)) {
-      return skipped(keyword, " " + Quoted(*text_value) + " is out of range");
+      return skipped(keyword, Quoted(*text_value) + " is out of range");
     }
   }
   return std::nullopt;
 }
 
+std::string OmmSetReport(const OmmFieldError& error, std::size_t position) {
+  std::string report = "OMM set " + std::to_string(position);
+  if (error.catalogue_number) {
+    report += " (catalogue number " + std::to_string(*error.catalogue_number) + ")";
+  }
+  return report + ": " + error.keyword + " " + error.message + ", set skipped";
+}
+
 bool OmmToRecord(GravityModel model, const OmmText& text, SatelliteRecord& rec,
                  std::string& problem) {
   ElementFields fields;
-  if (const auto report = OmmFields(text, 1, fields)) {
-    problem = *report;
+  if (const auto error = OmmFields(text, fields)) {
+    problem = OmmSetReport(*error, 1);
     return false;
   }
   FieldsToRecord(MinutesPerUnit(model), fields, rec);

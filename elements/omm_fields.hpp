@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,16 @@ struct OmmText {
   // The first keyword the set gives a second time, if any: the set cannot
   // say which of its values it means.
   std::optional<OmmKeyword> repeated;
+  // OBJECT_NAME, the satellite's name, if given: it names the set and
+  // changes none of its values.
+  std::optional<std::string_view> object_name;
+};
+
+// Why a set's keywords do not make an element set.
+struct OmmFieldError {
+  std::string keyword;  // the keyword at fault, e.g. "BSTAR"
+  std::string message;  // what is wrong with it: "is missing", "\"x\" is not a number" ...
+  std::optional<std::int32_t> catalogue_number;  // the set's, when read before the fault
 };
 
 // OmmKeywordFor
@@ -66,18 +77,21 @@ void SetOmmValue(OmmText& text, std::string_view name, std::string_view value);
 void ClearOmmValue(OmmText& text, std::string_view name);
 
 // OmmFields
-// Given:    text, one set's keyword texts; position, the set's place in its
-//           file (from 1), for the report.
+// Given:    text, one set's keyword texts.
 // Returned: nothing when the set converts, fields then holding its values;
-//           otherwise the one-line report of why the set is skipped, naming
-//           its catalogue number (or its position when it has none) and the
-//           keyword: a keyword given twice, a required keyword missing, a
-//           value that is not a
+//           otherwise why the set is skipped, naming the keyword: a keyword
+//           given twice, a required keyword missing, a value that is not a
 //           number (or not a date, or not a catalogue number), a
 //           MEAN_ELEMENT_THEORY other than SGP4 or SGP/SGP4, an
 //           EPHEMERIS_TYPE other than 0.
-std::optional<std::string> OmmFields(const OmmText& text, std::size_t position,
-                                     ElementFields& fields);
+std::optional<OmmFieldError> OmmFields(const OmmText& text, ElementFields& fields);
+
+// OmmSetReport
+// Given:    error, why a set is skipped; position, the set's place in its
+//           file (from 1).
+// Returned: the one-line report "OMM set N[ (catalogue number C)]: KEYWORD
+//           message, set skipped".
+std::string OmmSetReport(const OmmFieldError& error, std::size_t position);
 
 // OmmToRecord
 // Given:    model; text, one set's keyword texts.

@@ -56,7 +56,11 @@ std::string_view KvnKey(std::string_view line) {
 
 void AddSet(OmmFile& file, const OmmText& text) {
   OmmSet set;
-  if (auto problem = OmmFields(text, file.sets.size() + 1, set.fields)) set.problem = *problem;
+  if (auto error = OmmFields(text, set.fields)) {
+    set.problem = OmmSetReport(*error, file.sets.size() + 1);
+    set.keyword = std::move(error->keyword);
+  }
+  if (text.object_name) set.name = *text.object_name;
   file.sets.push_back(std::move(set));
 }
 

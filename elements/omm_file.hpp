@@ -28,7 +28,9 @@ ElementFileFormat DetectElementFileFormat(std::string_view start);
 // One set of an OMM file: its values, or why it is skipped.
 struct OmmSet {
   ElementFields fields;
-  std::string problem;  // empty when the set runs
+  std::string problem;  // empty when the set runs, else the one-line report
+  std::string keyword;  // the keyword at fault when it does not
+  std::string name;     // OBJECT_NAME, or empty
 };
 
 struct OmmFile {

@@ -2,9 +2,15 @@
 // linking the library uses them.
 //
 // Input: one option byte (its value modulo 3 chooses the gravity constants,
-// the next bit the mode), then text: its first two lines go to
-// ReadTwoLineElementSet, and every later line of the form NAME=VALUE is one
-// keyword of an OMM record for ReadOmmElementSet.
+// the next bit the mode, the one after the reader), then text: with that
+// bit clear its first two lines go to ReadTwoLineElementSet, and every later
+// line of the form NAME=VALUE is one keyword of an OMM record for
+// ReadOmmElementSet; with it set the text is a whole element-set file for
+// ReadElementText (any form: two-line, OMM JSON, XML, CSV, KVN).
+//
+// A file read must give its sets in the file's order (rising lines or
+// records), each report one line that says where it is, and no sets with
+// an error; its first sets are propagated as below.
 //
 // Each set read is made a Satellite and propagated to 0, +-1e9 and 1e30
 // minutes, NaN and both infinities. A refused set must carry its one-line
@@ -68,6 +74,40 @@ void Propagate(const sgp4ephem::ReadResult& result, sgp4ephem::Gravity gravity,
   }
 }
 
+// The most sets of a file that are propagated: enough to reach every kind
+// of set, few enough that a file of many sets stays fast to fuzz.
+constexpr std::size_t kMaxSetsPropagated = 4;
+
+void ReadWholeText(std::string_view text, sgp4ephem::Gravity gravity, sgp4ephem::Mode mode) {
+  const sgp4ephem::ElementFile file = sgp4ephem::ReadElementText(text);
+  const bool two_line = file.format == sgp4ephem::ElementFileFormat::kTwoLine;
+  if (file.error.empty() != (file.error_code == 0)) Fail("an error without its number", 0.0L);
+  if (!file.error.empty() && (!file.entries.empty() || !file.reports.empty())) {
+    Fail("sets or reports of a file that could not be read", 0.0L);
+  }
+  if (file.error.find('\n') != std::string::npos) Fail("an error of more than one line", 0.0L);
+  std::size_t last = 0;
+  for (const sgp4ephem::ElementFileEntry& entry : file.entries) {
+    const std::size_t at = two_line ? entry.line : entry.record;
+    if (at <= last || (two_line ? entry.record : entry.line) != 0) {
+      Fail("a set out of the file's order", 0.0L);
+    }
+    last = at;
+    if (entry.name.find('\n') != std::string::npos) Fail("a name of more than one line", 0.0L);
+  }
+  for (const sgp4ephem::RecordReport& report : file.reports) {
+    if (report.message.empty() || report.message.find('\n') != std::string::npos) {
+      Fail("a report that is not one line", 0.0L);
+    }
+    if ((two_line ? report.line : report.record) == 0) Fail("a report that says not where", 0.0L);
+  }
+  for (std::size_t i = 0; i < file.entries.size() && i < kMaxSetsPropagated; ++i) {
+    sgp4ephem::ReadResult result;
+    result.element_set = file.entries[i].element_set;
+    Propagate(result, gravity, mode);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const sgp4ephem::Mode mode =
       (data[0] / 3) % 2 == 0 ? sgp4ephem::Mode::Improved : sgp4ephem::Mode::Afspc;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  if ((data[0] / 6) % 2 == 1) {
+    ReadWholeText(text, gravity, mode);
+    return 0;
+  }
 
   std::string_view lines[2];
   std::map<std::string, std::string> keywords;

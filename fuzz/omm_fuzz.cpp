@@ -66,18 +66,19 @@ void CheckSets(const sgp4ephem::detail::OmmFile& file) {
 }
 
 // The two-line sets of a file, as the program takes them.
-void CheckTwoLineSets(sgp4ephem::detail::ElementSource& source) {
-  while (sgp4ephem::detail::NextTwoLines(source)) {
-    if (source.line1.compare(0, 2, "1 ") != 0) Fail("a first line that is none");
-    if (source.line2.compare(0, 2, "2 ") != 0) Fail("a second line that is none");
-    if (sgp4ephem::detail::CatalogueNumberField(source.line1) !=
-        sgp4ephem::detail::CatalogueNumberField(source.line2)) {
+void CheckTwoLineSets(sgp4ephem::detail::ElementFileReader& reader) {
+  while (sgp4ephem::detail::NextTwoLines(reader)) {
+    if (reader.line1.compare(0, 2, "1 ") != 0) Fail("a first line that is none");
+    if (reader.line2.compare(0, 2, "2 ") != 0) Fail("a second line that is none");
+    if (sgp4ephem::detail::CatalogueNumberField(reader.line1) !=
+        sgp4ephem::detail::CatalogueNumberField(reader.line2)) {
       Fail("a set of two catalogue numbers");
     }
-    source.reports.clear();
+    reader.reports.clear();
   }
-  for (const std::string& report : source.reports) {
-    if (report.empty() || report.find('\n') != std::string::npos) Fail("a report that is no line");
+  for (const sgp4ephem::detail::ElementFileReport& report : reader.reports) {
+    const std::string& line = report.message;
+    if (line.empty() || line.find('\n') != std::string::npos) Fail("a report that is no line");
   }
 }
 
@@ -91,10 +92,10 @@ void ReadWholeFile(std::string_view content) {
   try {
     sgp4ephem::detail::ElementSource source =
         sgp4ephem::detail::OpenElementSource("/proc/self/fd/" + std::to_string(fd));
-    if (source.format == sgp4ephem::detail::ElementFileFormat::kTwoLine) {
-      CheckTwoLineSets(source);
+    if (source.reader.format == sgp4ephem::detail::ElementFileFormat::kTwoLine) {
+      CheckTwoLineSets(source.reader);
     } else {
-      CheckSets(source.omm);
+      CheckSets(source.reader.omm);
     }
   } catch (const sgp4ephem::detail::IoError& error) {
     // The one failure a file can cause once it is open: an OMM file that

@@ -18,35 +18,8 @@ namespace sgp4ephem {
 
 namespace {
 
-enum class FieldKind { kInteger, kReal };
-
-// One field the reader uses: which line, where, and its kind.
-struct FieldColumns {
-  int line;
-  std::size_t first_column;
-  std::size_t length;
-  FieldKind kind;
-  const char* name;
-};
-
-// The fields in the order they are checked: line 1 left to right, then
-// line 2. Columns and lengths are those the program's reader takes.
-constexpr std::array<FieldColumns, 14> kFields{{
-    {1, 2, 6, FieldKind::kInteger, "catalogue number"},
-    {1, 19, 2, FieldKind::kInteger, "epoch year"},
-    {1, 21, 12, FieldKind::kReal, "epoch day"},
-    {1, 34, 10, FieldKind::kReal, "first derivative of the mean motion"},
-    {1, 45, 6, FieldKind::kReal, "second derivative of the mean motion (mantissa)"},
-    {1, 51, 2, FieldKind::kInteger, "second derivative of the mean motion (exponent)"},
-    {1, 54, 6, FieldKind::kReal, "B* drag term (mantissa)"},
-    {1, 60, 2, FieldKind::kInteger, "B* drag term (exponent)"},
-    {2, 9, 8, FieldKind::kReal, "inclination"},
-    {2, 18, 8, FieldKind::kReal, "right ascension of the ascending node"},
-    {2, 27, 7, FieldKind::kReal, "eccentricity"},
-    {2, 35, 8, FieldKind::kReal, "argument of perigee"},
-    {2, 44, 8, FieldKind::kReal, "mean anomaly"},
-    {2, 53, 11, FieldKind::kReal, "mean motion"},
-}};
+using sgp4ephem::detail::kTwoLineFields;
+using sgp4ephem::detail::TwoLineField;
 
 // Line: the first 69 columns of a line, without a trailing line end.
 std::string_view Columns(std::string_view line) {
@@ -55,7 +28,7 @@ std::string_view Columns(std::string_view line) {
 }
 
 // RawField: the field's characters as they stand (fewer on a short line).
-std::string_view RawField(std::string_view line, const FieldColumns& columns) {
+std::string_view RawField(std::string_view line, const TwoLineField& columns) {
   const std::size_t start = columns.first_column - 1;
   if (start >= line.size()) return {};
   return line.substr(start, columns.length);
@@ -66,15 +39,15 @@ std::string_view RawField(std::string_view line, const FieldColumns& columns) {
 // integer (IntegerField reads it as 0), yet CatalogueNumberField gives its
 // value, which is at least 100000; any other malformed field reads as 0.
 bool IsAlpha5(std::string_view line1) {
-  return sgp4ephem::detail::IntegerField(line1, 2, 6) == 0 &&
+  return sgp4ephem::detail::IntegerField(line1, sgp4ephem::detail::kCatalogueNumberField) == 0 &&
          sgp4ephem::detail::CatalogueNumberField(line1) != 0;
 }
 
 // FieldStatus: whether the field reads as a number, by the reader's rule:
 // leading blanks skipped, the rest a number in its entirety.
-sgp4ephem::detail::ParseStatus FieldStatus(std::string_view raw, FieldKind kind) {
+sgp4ephem::detail::ParseStatus FieldStatus(std::string_view raw, bool integer) {
   while (!raw.empty() && raw.front() == ' ') raw.remove_prefix(1);
-  if (kind == FieldKind::kInteger) {
+  if (integer) {
     std::int64_t value = 0;
     return sgp4ephem::detail::ParseDecimalInteger(raw, value);
   }
@@ -96,7 +69,7 @@ ReadError LineError(int line, int first_column, int last_column, const char* fie
   return error;
 }
 
-ReadError FieldError(const FieldColumns& columns, std::string_view raw,
+ReadError FieldError(const TwoLineField& columns, std::string_view raw,
                      sgp4ephem::detail::ParseStatus status) {
   std::string what;
   if (raw.find_first_not_of(' ') == std::string_view::npos) {
@@ -127,9 +100,10 @@ ReadError LineNumberError(int line, std::string_view text) {
 // against the first line's.
 constexpr int kLine2NumberFirst = 3;
 constexpr int kLine2NumberLast = 7;
-// The columns of the epoch day.
-constexpr int kEpochDayFirst = 21;
-constexpr int kEpochDayLast = 32;
+// The columns of the epoch day, from the table of fields.
+constexpr auto kEpochDayFirst = static_cast<int>(sgp4ephem::detail::kEpochDayField.first_column);
+constexpr auto kEpochDayLast = static_cast<int>(sgp4ephem::detail::kEpochDayField.first_column +
+                                                sgp4ephem::detail::kEpochDayField.length - 1);
 
 // ColumnsText: columns first to last (from 1) of line, fewer on a short line.
 std::string_view ColumnsText(std::string_view line, int first, int last) {
@@ -193,37 +167,13 @@ std::string_view OmmValue(std::string_view value) {
   return value;
 }
 
-// What an OMM reader's report says: the keyword refused and why (the rest
-// of the sentence, " is missing", " \"x\" is not a number").
-struct OmmRefusal {
-  std::string keyword;
-  std::string why;
-};
-
-// OmmRefusalOf
-// Given:    report, "OMM set 1[ (catalogue number N)]: KEYWORD why, set
-//           skipped".
-// Returned: its keyword and why.
-OmmRefusal OmmRefusalOf(std::string_view report) {
-  const std::size_t colon = report.find(": ");
-  if (colon != std::string_view::npos) report.remove_prefix(colon + 2);
-  constexpr std::string_view kSkipped = ", set skipped";
-  if (report.size() >= kSkipped.size() &&
-      report.substr(report.size() - kSkipped.size()) == kSkipped) {
-    report.remove_suffix(kSkipped.size());
-  }
-  const std::size_t blank = std::min(report.find(' '), report.size());
-  return OmmRefusal{std::string(report.substr(0, blank)), std::string(report.substr(blank))};
-}
-
 // OmmElementSet
 // Given:    text, one record's keyword texts.
-// Returned: the element set, or the refusal of the OMM reader.
-std::variant<ElementSet, OmmRefusal> OmmElementSet(const sgp4ephem::detail::OmmText& text) {
+// Returned: the element set, or why the OMM reader refuses it.
+std::variant<ElementSet, sgp4ephem::detail::OmmFieldError> OmmElementSet(
+    const sgp4ephem::detail::OmmText& text) {
   sgp4ephem::detail::ElementFields fields;
-  if (const auto report = sgp4ephem::detail::OmmFields(text, 1, fields)) {
-    return OmmRefusalOf(*report);
-  }
+  if (auto error = sgp4ephem::detail::OmmFields(text, fields)) return std::move(*error);
   return PublicSet(sgp4ephem::detail::ElementValuesOf(fields));
 }
 
@@ -266,12 +216,12 @@ ReadResult ReadTwoLineElementSet(std::string_view line1, std::string_view line2)
   const std::string_view second = Columns(line2);
   if (first.empty() || first.front() != '1') return Refused(LineNumberError(1, first));
   if (second.empty() || second.front() != '2') return Refused(LineNumberError(2, second));
-  for (const FieldColumns& columns : kFields) {
+  for (const TwoLineField& columns : kTwoLineFields) {
     // The catalogue number comes first; an alpha-5 number is not checked as
     // a decimal integer.
-    if (&columns == &kFields.front() && IsAlpha5(first)) continue;
+    if (&columns == &kTwoLineFields.front() && IsAlpha5(first)) continue;
     const std::string_view raw = RawField(columns.line == 1 ? first : second, columns);
-    const sgp4ephem::detail::ParseStatus status = FieldStatus(raw, columns.kind);
+    const sgp4ephem::detail::ParseStatus status = FieldStatus(raw, columns.integer);
     if (status != sgp4ephem::detail::ParseStatus::kOk) {
       return Refused(FieldError(columns, raw, status));
     }
@@ -291,12 +241,12 @@ ReadResult ReadOmmElementSet(const std::map<std::string, std::string>& keywords)
   }
   auto set = OmmElementSet(text);
   if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
-  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  const auto& refusal = std::get<sgp4ephem::detail::OmmFieldError>(set);
   ReadError error;
   error.field = refusal.keyword;
   const auto found = keywords.find(refusal.keyword);
   if (found != keywords.end()) error.text = std::string(OmmValue(found->second));
-  error.message = "OMM record: " + refusal.keyword + refusal.why;
+  error.message = "OMM record: " + refusal.keyword + " " + refusal.message;
   return Refused(std::move(error));
 }
 
@@ -338,14 +288,14 @@ ReadResult ElementSetFromText(const ElementSetText& text) {
   }
   auto set = OmmElementSet(omm);
   if (auto* made = std::get_if<ElementSet>(&set)) return Made(*made);
-  const OmmRefusal& refusal = std::get<OmmRefusal>(set);
+  const auto& refusal = std::get<sgp4ephem::detail::OmmFieldError>(set);
   ReadError error;
   for (const TextField& field : kTextFields) {
     if (refusal.keyword != field.keyword) continue;
     error.field = field.name;
     error.text = text.*field.member;
   }
-  error.message = error.field + refusal.why;
+  error.message = error.field + " " + refusal.message;
   return Refused(std::move(error));
 }
 

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "astro/calendar.hpp"
+#include "driver/command_line_parse.hpp"
 #include "driver/dialogue.hpp"
 #include "sgp4ephem/version.hpp"
+#include "text/io_error.hpp"
 #include "text/number_parse.hpp"
 
 namespace sgp4ephem::detail {
@@ -30,11 +32,7 @@ constexpr long double kMetresPerKm = 1000.0L;
 // Track points closer than a millisecond say nothing more.
 constexpr long double kMinTrackStep = 0.001L;
 
-struct OptionValues {
-  const char* name;
-  const char* accepted;
-};
-
+// What each option accepts, as its usage errors and the help text say it.
 constexpr OptionValues kAccepted[] = {
     {"--site",
      "three decimal numbers LAT LON HEIGHT_M: geodetic latitude -90 to 90 and longitude -180 to "
@@ -54,18 +52,12 @@ constexpr const char* kEveryOption =
     "--mode, --format, --threads, --track-step, --help and --version, followed by one "
     "ELEMENT-FILE";
 
-std::string AcceptedBy(std::string_view option) {
-  for (const OptionValues& values : kAccepted) {
-    if (option == values.name) return values.accepted;
-  }
-  return "";
-}
+constexpr OptionTable kOptions{kAccepted, kEveryOption};
 
+// The usage error of option: its value, why it is refused, what it accepts.
 [[noreturn]] void Refuse(std::string_view option, const std::string& problem) {
-  throw UsageError{std::string(option) + ": " + problem + "; accepted: " + AcceptedBy(option)};
+  RefuseOption(kOptions, option, problem);
 }
-
-std::string Quoted(const std::string& value) { return "\"" + value + "\""; }
 
 // Number: the option's value as a decimal number within [lo, hi].
 long double Number(std::string_view option, const std::string& text, long double lo,
@@ -94,12 +86,6 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
   return true;
-}
-
-long long DaysInMonth(long long year, long long month) {
-  constexpr long long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  // From 1901 to 2099 every fourth year is a leap year.
-  return month == 2 && year % 4 == 0 ? 29 : kDays[month - 1];
 }
 
 struct RawOptions {
@@ -182,7 +168,7 @@ void DeclareOptions(CLI::App& app, RawOptions& raw) {
 // Required: the usage error of a required option left out.
 void Required(const CLI::App& app, const char* name) {
   if (app.count(name) == 0)
-    throw UsageError{std::string(name) + ": missing; accepted: " + AcceptedBy(name)};
+    throw UsageError{std::string(name) + ": missing; accepted: " + AcceptedBy(kOptions, name)};
 }
 
 PassesSettings Settings(const CLI::App& app, const RawOptions& raw) {
@@ -242,20 +228,11 @@ PassesSettings Settings(const CLI::App& app, const RawOptions& raw) {
     s.track_step = Number("--track-step", raw.track_step, kMinTrackStep, kMaxDays * 86400.0L);
     if (s.format != PassFormat::kJson) {
       throw UsageError{"--track-step: given without --format json; accepted: " +
-                       AcceptedBy("--track-step")};
+                       AcceptedBy(kOptions, "--track-step")};
     }
   }
   s.file = raw.file;
   return s;
-}
-
-std::string UsageLine(const CLI::ParseError& error) {
-  const std::string message = error.what();
-  for (const OptionValues& values : kAccepted) {
-    const std::string name = values.name;
-    if (message.rfind(name + ":", 0) == 0) return message + "; accepted: " + values.accepted;
-  }
-  return message + "; " + kEveryOption;
 }
 
 }  // namespace
@@ -290,7 +267,8 @@ bool ParseUtc(const std::string& text_in, long double& julian_date) {
     }
   }
   if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour > 23 || minute > 59 || !(seconds < 60.0L)) {
+      day > DaysInMonth(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month)) ||
+      hour > 23 || minute > 59 || !(seconds < 60.0L)) {
     return false;
   }
   JulianDate(static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
@@ -305,24 +283,9 @@ PassesCommandLine ParsePassesCommandLine(const std::vector<std::string>& args) {
   RawOptions raw;
   DeclareOptions(app, raw);
   PassesCommandLine result;
-  try {
-    // The library takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-    result.settings = Settings(app, raw);
-  } catch (const CLI::CallForHelp&) {
-    result.action = PassesCommandLine::Action::kHelp;
-    result.text = kHelp;
-  } catch (const CLI::CallForVersion&) {
-    result.action = PassesCommandLine::Action::kVersion;
-    result.text = std::string(kProgramName) + " " + SGP4EPHEM_VERSION + "\n";
-  } catch (const CLI::ParseError& error) {
-    result.action = PassesCommandLine::Action::kUsageError;
-    result.text = UsageLine(error);
-  } catch (const UsageError& error) {
-    result.action = PassesCommandLine::Action::kUsageError;
-    result.text = error.message;
-  }
+  result.action = ParseArguments(
+      app, args, kProgramName, kHelp, kOptions, [&] { result.settings = Settings(app, raw); },
+      result.text);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/dialogue.hpp"
 #include "sgp4ephem/observer.hpp"
 #include "sgp4ephem/types.hpp"
 
@@ -29,7 +30,7 @@ struct PassesSettings {
 };
 
 struct PassesCommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  using Action = CommandAction;
   Action action = Action::kRun;
   PassesSettings settings;  // kRun
   std::string text;         // kHelp, kVersion: what to print; kUsageError: the report line

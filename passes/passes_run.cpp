@@ -11,8 +11,10 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "driver/dialogue.hpp"
+#include "sgp4ephem/element_file.hpp"
 #include "sgp4ephem/satellite.hpp"
 #include "text/console.hpp"
 #include "text/io_error.hpp"
@@ -55,8 +57,8 @@ struct Results {
 };
 
 // Compute: the report of set i, into results.
-void Compute(const PassesSettings& s, const std::vector<NamedElementSet>& sets, std::size_t i,
-             Results& results) {
+void Compute(const PassesSettings& s, const std::vector<sgp4ephem::ElementFileEntry>& sets,
+             std::size_t i, Results& results) {
   std::string report, note;
   try {
     std::string console;
@@ -88,7 +90,8 @@ void Compute(const PassesSettings& s, const std::vector<NamedElementSet>& sets, 
   results.ready.notify_all();
 }
 
-void Work(const PassesSettings& s, const std::vector<NamedElementSet>& sets, Results& results) {
+void Work(const PassesSettings& s, const std::vector<sgp4ephem::ElementFileEntry>& sets,
+          Results& results) {
   for (;;) {
     if (results.stop) return;
     const std::size_t i = results.next_to_compute.fetch_add(1);
@@ -100,8 +103,8 @@ void Work(const PassesSettings& s, const std::vector<NamedElementSet>& sets, Res
 // Write: every set's report in the file's order, as each is ready; the
 // calling thread computes sets itself while it waits. Returns false when
 // the output cannot be written.
-bool Write(const PassesSettings& s, const std::vector<NamedElementSet>& sets, Results& results,
-           std::ostream& out, std::ostream& err) {
+bool Write(const PassesSettings& s, const std::vector<sgp4ephem::ElementFileEntry>& sets,
+           Results& results, std::ostream& out, std::ostream& err) {
   bool first = true;
   for (std::size_t i = 0; i < sets.size(); ++i) {
     std::unique_lock<std::mutex> lock(results.mutex);
@@ -131,19 +134,46 @@ bool Write(const PassesSettings& s, const std::vector<NamedElementSet>& sets, Re
   return true;
 }
 
+// SoundSets
+// Given:    path, the element-set file; err.
+// Returned: the file's sets that can be read, in its order (through the
+//           library's reader, the console program's own). Each line or set
+//           the reader skips, and each two-line set with a field that is
+//           not a number (which the console program would run with the
+//           field as 0), is named on err, one line each.
+// Notes:    a file that cannot be read raises its run-time error.
+std::vector<sgp4ephem::ElementFileEntry> SoundSets(const std::string& path, std::ostream& err) {
+  sgp4ephem::ElementFile file = sgp4ephem::ReadElementFile(path);
+  if (!file.error.empty()) ThrowIoError(file.error_code, file.error);
+  for (const sgp4ephem::RecordReport& report : file.reports) {
+    err << kProgramName << ": " << path << ": " << report.message << "\n";
+  }
+  std::vector<sgp4ephem::ElementFileEntry> sound;
+  sound.reserve(file.entries.size());
+  for (sgp4ephem::ElementFileEntry& entry : file.entries) {
+    if (!entry.fault.message.empty()) {
+      err << kProgramName << ": " << path << ", set at line " << entry.line << ": "
+          << entry.fault.message << "; set skipped\n";
+      continue;
+    }
+    sound.push_back(std::move(entry));
+  }
+  return sound;
+}
+
 }  // namespace
 
-SatellitePasses SatelliteFound(const PassesSettings& s, const NamedElementSet& named,
+SatellitePasses SatelliteFound(const PassesSettings& s, const sgp4ephem::ElementFileEntry& named,
                                std::string& console) {
   std::ostringstream captured;
   std::ostream& previous = SetConsoleStream(captured);
-  sgp4ephem::Satellite satellite(named.set, s.gravity, s.mode);
+  sgp4ephem::Satellite satellite(named.element_set, s.gravity, s.mode);
   sgp4ephem::PassOptions options;
   options.min_elevation = s.min_elevation;
   const sgp4ephem::PassList list =
       sgp4ephem::FindPasses(satellite, s.site, s.start, s.start + s.days, options);
   SatellitePasses found;
-  found.catalogue_number = named.set.catalogue_number;
+  found.catalogue_number = named.element_set.catalogue_number;
   found.name = named.name;
   found.error = list.error;
   found.error_julian_date = list.error_julian_date;
@@ -159,27 +189,26 @@ SatellitePasses SatelliteFound(const PassesSettings& s, const NamedElementSet& n
 
 int RunPasses(const PassesSettings& s, std::ostream& out, std::ostream& err) {
   try {
-    const ElementFileSets file = ReadElementFile(s.file);
-    for (const std::string& line : file.skipped) err << kProgramName << ": " << line << "\n";
+    const std::vector<sgp4ephem::ElementFileEntry> sets = SoundSets(s.file, err);
     out << ReportOpening(s);
     Results results;
-    results.reports.resize(file.sets.size());
-    results.notes.resize(file.sets.size());
+    results.reports.resize(sets.size());
+    results.notes.resize(sets.size());
     const unsigned wanted =
         s.threads ? s.threads : std::max(1u, std::thread::hardware_concurrency());
     const std::size_t helpers =
-        std::min<std::size_t>(wanted - 1, file.sets.size() > 1 ? file.sets.size() - 1 : 0);
+        std::min<std::size_t>(wanted - 1, sets.size() > 1 ? sets.size() - 1 : 0);
     std::vector<std::thread> workers;
     for (std::size_t k = 0; k < helpers; ++k) {
       try {
-        workers.emplace_back(Work, std::cref(s), std::cref(file.sets), std::ref(results));
+        workers.emplace_back(Work, std::cref(s), std::cref(sets), std::ref(results));
       } catch (const std::system_error&) {
         // The system gives no more threads (a process limit): the run goes
         // on with those it has; the calling thread computes too.
         break;
       }
     }
-    const bool written = Write(s, file.sets, results, out, err);
+    const bool written = Write(s, sets, results, out, err);
     results.stop = true;
     for (std::thread& worker : workers) worker.join();
     if (results.out_of_memory) ThrowIoError(kIoOutOfMemory, "memory ran out");

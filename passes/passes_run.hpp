@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "passes/element_file.hpp"
 #include "passes/pass_report.hpp"
 #include "passes/passes_command_line.hpp"
+#include "sgp4ephem/element_file.hpp"
 
 namespace sgp4ephem::detail {
 
 // SatelliteFound
-// Given:    settings; named, one element set.
+// Given:    settings; named, one element set of a file.
 // Returned: its passes in the window (only the visible ones when asked),
 //           their tracks when asked, and a propagation failure; model
 //           console lines, should any come, in console.
-SatellitePasses SatelliteFound(const PassesSettings& settings, const NamedElementSet& named,
-                               std::string& console);
+SatellitePasses SatelliteFound(const PassesSettings& settings,
+                               const sgp4ephem::ElementFileEntry& named, std::string& console);
 
 // RunPasses
 // Given:    settings; out, where the report goes; err, for the sets that

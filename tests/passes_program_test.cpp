@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "passes/element_file.hpp"
 #include "passes/pass_report.hpp"
 #include "passes/passes_command_line.hpp"
 #include "passes/passes_run.hpp"
 #include "program_test_support.hpp"
+#include "sgp4ephem/element_file.hpp"
 
 namespace sgp4ephem::detail {
 namespace {
@@ -93,6 +93,12 @@ TEST(PassesProgram, UsageErrors) {
       {With(Base(file), {"--format", "json", "--track-step", "0"}), "--track-step"},
       {With(Base(file), {"--colour"}), "--colour"},
       {With(Base(file), {"second-file"}), "was not expected"},
+      // A line end or a terminal escape typed into a value stays one line
+      // of plain text on the console.
+      {{"--site", "48", "2", "0", "--start", "2026-03-19", "--days", "1", "--min-elevation", "1\n2",
+        file},
+       "--min-elevation"},
+      {{"--site", "48", "2", "0", "--start", "\x1b[2J", "--days", "1", file}, "--start"},
   };
   for (const Case& c : cases) {
     const PassesRun run = RunPassesProgram(dir, c.args);
@@ -101,6 +107,7 @@ TEST(PassesProgram, UsageErrors) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
     EXPECT_EQ(run.err.rfind("sgp4passes: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
   }
 }
 
@@ -144,7 +151,7 @@ TEST(PassesProgram, ReportsTheLibrarysPassesOnAnyNumberOfThreads) {
 
   PassesSettings settings = ParsePassesCommandLine(Base(file)).settings;
   std::vector<std::string> expected;
-  for (const NamedElementSet& named : ReadElementFile(file).sets) {
+  for (const sgp4ephem::ElementFileEntry& named : sgp4ephem::ReadElementFile(file).entries) {
     std::string console;
     const SatellitePasses found = SatelliteFound(settings, named, console);
     for (const sgp4ephem::Pass& p : found.passes) {
@@ -205,6 +212,30 @@ TEST(PassesProgram, NamesVisibilityAndSkippedSets) {
             std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("set skipped"), std::string::npos) << run.err;
+  // Lines and sets the reader skips are named as the console program
+  // reports them; the sets around them still run.
+  dir.Write("messy.tle", "Header\n# a comment: the header names no set\n" + sets + "SYNCOM\n");
+  const PassesRun messy = RunPassesProgram(dir, With(Base("messy.tle"), {"--format", "csv"}));
+  EXPECT_EQ(messy.exit_code, 0);
+  EXPECT_EQ(messy.err,
+            "sgp4passes: messy.tle: Line 1: not part of an element set, skipped\n"
+            "sgp4passes: messy.tle: Line " +
+                std::to_string(Lines(sets).size() + 3) + ": not part of an element set, skipped\n");
+  EXPECT_EQ(messy.out,
+            RunPassesProgram(dir, With(Base(DataPath("sample.tle")), {"--format", "csv"})).out);
+}
+
+// OMM records are named by their OBJECT_NAME, as the name lines of the same
+// sets in three-line form name them.
+TEST(PassesProgram, OmmRecordsAreNamed) {
+  const ScratchDir dir;
+  for (const char* file : {"omm/sets.kvn", "omm/sets.xml", "omm/sets.csv", "omm/strings.json"}) {
+    SCOPED_TRACE(file);
+    const PassesRun json = RunPassesProgram(dir, With(Base(DataPath(file)), {"--format", "json"}));
+    ASSERT_EQ(json.exit_code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"name\":\"AJISAI (EGS)\""), std::string::npos);
+    EXPECT_EQ(json.out.find("\"name\":\"\""), std::string::npos) << "a record without its name";
+  }
 }
 
 // Dates of the start option: their forms, and the Julian dates they give.

@@ -2,6 +2,8 @@
 //
 //   ReadTwoLineElementSet, ReadOmmElementSet    text -> ElementSet, or a ReadError
 //   ElementSetFromNumbers, ElementSetFromText   plain values -> ElementSet
+//   ReadElementFile, ReadElementText   a whole file (two-line, three-line,
+//                           OMM JSON/XML/CSV/KVN) -> its sets and reports
 //   Satellite               an ElementSet initialised for a Gravity and a Mode;
 //                           status() says whether that worked
 //   Satellite::Propagate    minutes since epoch (or a Julian date) -> State
@@ -20,6 +22,7 @@
 #include "sgp4ephem/astro.hpp"
 #include "sgp4ephem/batch.hpp"
 #include "sgp4ephem/console.hpp"
+#include "sgp4ephem/element_file.hpp"
 #include "sgp4ephem/element_set.hpp"
 #include "sgp4ephem/ephemeris_text.hpp"
 #include "sgp4ephem/observer.hpp"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The library as installed: into a scratch prefix, then found by CMake and
 # by pkg-config alone; and built alone from the sources, with none of the
-# program's dependencies.
+# program's own dependencies (the library's are the OMM parsers simdjson and
+# pugixml).
 #   check_install.sh install BUILD-DIR WORK
 #   check_install.sh cmake EXAMPLES-DIR WORK CXX FLAGS CATALOGUE
 #   check_install.sh pkg-config SOURCE WORK CXX FLAGS
@@ -59,6 +60,13 @@ case "$mode" in
     echo "$out"
     grep -q '^231 satellites (0 sets skipped) x 25 instants: 5775 states, 0 failed steps$' \
       <<<"$out"
+    # An OMM file and a three-line file, with the sets' names.
+    data=$(dirname "$6")
+    out=$("$build/read_files" "$data/omm/sets.kvn" "$data/sample-3le.txt")
+    echo "$out"
+    grep -q '^ *AJISAI (EGS) *16908 ' <<<"$out"
+    grep -q '^ *CALSPHERE 1 *900 ' <<<"$out"
+    grep -q 'sample-3le.txt: two-line sets, ' <<<"$out"
     ;;
   pkg-config)
     pkg_config_build one_file "$2" "$3" "$4" "$5" "$prefix"
@@ -67,15 +75,15 @@ case "$mode" in
     pkg_config_build own_names "$2" "$3" "$4" "$5" "$prefix"
     ;;
   alone)
-    # The library alone, none of the program's dependencies to be found.
+    # The library alone, none of the program's own dependencies to be found
+    # (simdjson and pugixml are the library's too: its OMM readers).
     build=$3/alone-build
     alone_prefix=$3/alone-prefix
     rm -rf "$build" "$alone_prefix"
     cmake -S "$2" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$4" \
       -DSGP4EPHEM_LIBRARY_ONLY=ON \
       -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON \
-      -DCMAKE_DISABLE_FIND_PACKAGE_TBB=ON -DCMAKE_DISABLE_FIND_PACKAGE_simdjson=ON \
-      -DCMAKE_DISABLE_FIND_PACKAGE_pugixml=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+      -DCMAKE_DISABLE_FIND_PACKAGE_TBB=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
     cmake --build "$build" -j 2
     cmake --install "$build" --prefix "$alone_prefix"
     [ ! -e "$alone_prefix/bin/sgp4ephem" ] || { echo "the program was installed"; exit 1; }

@@ -19,6 +19,7 @@ namespace {
 
 using sgp4ephem::testing::Lines;
 using sgp4ephem::testing::ReadFile;
+using sgp4ephem::testing::SetEphemeris;
 
 using sgp4ephem::detail::testing::RunInDir;
 using sgp4ephem::detail::testing::ScratchDir;
@@ -34,28 +35,6 @@ std::vector<std::string> SplitLines(const std::string& text) {
     start = end;
   }
   return lines;
-}
-
-// SetEphemeris: the lines a catalogue run writes for one set, built with
-// the library alone: one day either side of the epoch every 10 minutes.
-std::string SetEphemeris(const sgp4ephem::ElementSet& set, sgp4ephem::Gravity gravity,
-                         sgp4ephem::Mode mode) {
-  constexpr long double kStart = -1440.0L, kStop = 1440.0L, kStep = 10.0L;
-  sgp4ephem::Satellite satellite(set, gravity, mode);
-  std::string text = sgp4ephem::SatelliteLine(set.catalogue_number);
-  const sgp4ephem::State epoch = satellite.Propagate(0.0L);
-  text += sgp4ephem::EpochLine(epoch);
-  if (epoch.error != sgp4ephem::StepError::None) return text;
-  // The program's stepping: the window start is one step past the first
-  // time, each time the last plus the step, the last one clamped.
-  long double t = kStart - kStep;
-  while (t < kStop) {
-    t = t + kStep > kStop ? kStop : t + kStep;
-    const sgp4ephem::State state = satellite.Propagate(t);
-    text += sgp4ephem::StepLine(state, gravity);
-    if (state.error != sgp4ephem::StepError::None) break;
-  }
-  return text;
 }
 
 // CatalogueEphemeris: SetEphemeris for each set of the lines, in order.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sgp4ephem/sgp4ephem.hpp"
 #include "tests/locale_support.hpp"
@@ -360,6 +361,63 @@ TEST(Locale, ReadersTakeADecimalPointInACommaLocale) {
     EXPECT_EQ(c.epoch_julian_date, in_c[0].element_set->epoch_julian_date);
     EXPECT_EQ(c.elements.drag_term, in_c[0].element_set->elements.drag_term);
   }
+}
+
+// The whole-file readers, every form of file: the same sets to the last
+// bit and the same reports under the comma locale as under "C".
+TEST(Locale, FileReadersTakeADecimalPointInACommaLocale) {
+  const char* const files[] = {"sample-3le.txt", "omm/sets.kvn",     "omm/sets.xml",
+                               "omm/sets.csv",   "omm/numbers.json", "omm/strings.json"};
+  const auto read_all = [&] {
+    std::vector<sgp4ephem::ElementFile> read;
+    for (const char* file : files) {
+      read.push_back(sgp4ephem::ReadElementFile(SGP4_TEST_DATA_DIR "/" + std::string(file)));
+    }
+    // Reports too: a value that is no number in either locale.
+    read.push_back(sgp4ephem::ReadElementText(
+        "NORAD_CAT_ID,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,"
+        "ARG_OF_PERICENTER,MEAN_ANOMALY,BSTAR,MEAN_MOTION_DOT,MEAN_MOTION_DDOT\n"
+        "900,2026-03-19T06:00:50.156064,\"13,76510242\",0.0024457,90.2170,69.6682,200.0471,"
+        "222.5878,0.00058848,0.00000586,0\n"
+        "900,2026-03-19T06:00:50.156064,13.76510242,0.0024457,90.2170,69.6682,200.0471,"
+        "222.5878,0.00058848,0.00000586,0\n"));
+    return read;
+  };
+  const std::vector<sgp4ephem::ElementFile> in_c = read_all();
+  std::vector<sgp4ephem::ElementFile> in_comma;
+  {
+    const sgp4ephem::detail::testing::CommaDecimalLocale comma;
+    if (!comma.available()) GTEST_SKIP() << "no locale with a decimal comma, and none can be made";
+    in_comma = read_all();
+  }
+  for (std::size_t i = 0; i < in_c.size(); ++i) {
+    SCOPED_TRACE(i);
+    const sgp4ephem::ElementFile& c = in_c[i];
+    const sgp4ephem::ElementFile& comma = in_comma[i];
+    ASSERT_EQ(c.error, "");
+    ASSERT_FALSE(c.entries.empty());
+    ASSERT_EQ(comma.entries.size(), c.entries.size());
+    for (std::size_t k = 0; k < c.entries.size(); ++k) {
+      const sgp4ephem::ElementSet& x = c.entries[k].element_set;
+      const sgp4ephem::ElementSet& y = comma.entries[k].element_set;
+      EXPECT_EQ(y.catalogue_number, x.catalogue_number);
+      EXPECT_EQ(y.epoch_julian_date, x.epoch_julian_date);
+      EXPECT_EQ(y.elements.mean_motion, x.elements.mean_motion);
+      EXPECT_EQ(y.elements.eccentricity, x.elements.eccentricity);
+      EXPECT_EQ(y.elements.inclination, x.elements.inclination);
+      EXPECT_EQ(y.elements.drag_term, x.elements.drag_term);
+      EXPECT_EQ(y.elements.mean_motion_dot, x.elements.mean_motion_dot);
+      EXPECT_EQ(comma.entries[k].fault.message, c.entries[k].fault.message);
+    }
+    ASSERT_EQ(comma.reports.size(), c.reports.size());
+    for (std::size_t k = 0; k < c.reports.size(); ++k) {
+      EXPECT_EQ(comma.reports[k].message, c.reports[k].message);
+    }
+  }
+  // The value with a decimal comma is no number, in either locale.
+  ASSERT_EQ(in_c.back().reports.size(), 1u);
+  EXPECT_EQ(in_c.back().reports[0].field, "MEAN_MOTION");
+  EXPECT_EQ(in_c.back().entries.front().element_set.elements.mean_motion, 13.76510242L);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "driver/line_reader.hpp"
+#include "elements/line_reader.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
