@@ -2,7 +2,9 @@
 """Where the satellites of an element-set file are: one batch call
 propagates every satellite to the same instants, and each is shown by the
 point below it (latitude, longitude) and its height, now or at a given UTC
-time; --plot draws their heights over the following hours.
+time; --plot draws their heights over the following hours. The file may be
+in any form the program reads: two-line sets, with or without name lines,
+or OMM records in JSON, XML, CSV or KVN.
 
     python3 examples/python/where_are_they.py tests/data/active-subset-3le.txt \\
         --at 2026-03-19T12:00 --hours 6 --plot heights.png
@@ -17,22 +19,17 @@ import sgp4ephem
 
 
 def read_sets(path):
-    """(name, element set) of every two-line set of a file, with or without
-    name lines; a set that cannot be read is reported and left out."""
-    sets, name, first = [], "", None
-    with open(path, encoding="ascii", errors="replace") as lines:
-        for number, line in enumerate(lines, 1):
-            line = line.rstrip("\r\n")
-            if line.startswith("1 "):
-                first = line
-            elif line.startswith("2 ") and first is not None:
-                try:
-                    sets.append((name, sgp4ephem.read_tle(first, line)))
-                except sgp4ephem.ElementSetError as error:
-                    print(f"{path}:{number}: {error}")
-                first, name = None, ""
-            elif line.strip() and not line.startswith("#"):
-                name = line.strip()
+    """(name, element set) of every sound set of an element-set file in any
+    form the program reads; what the reader skips is reported."""
+    file = sgp4ephem.read_element_file(path)
+    for report in file.reports:
+        print(f"{path}: {report}")
+    sets = []
+    for entry in file:
+        if entry.fault is not None:  # a field that is not a number
+            print(f"{path}:{entry.line}: {entry.fault}")
+            continue
+        sets.append((entry.name, entry.element_set))
     return sets
 
 
@@ -46,7 +43,7 @@ def julian_date_of(moment):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("file", help="two-line element sets, with or without name lines")
+    parser.add_argument("file", help="an element-set file: two-line sets or OMM records")
     parser.add_argument("--at", help="UTC time, YYYY-MM-DDThh:mm (default: now)")
     parser.add_argument("--hours", type=float, default=3.0, help="span of the plot")
     parser.add_argument("--plot", help="write a PNG of the heights over --hours")

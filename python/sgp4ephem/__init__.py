@@ -8,8 +8,9 @@ can be had with every bit (dtype=numpy.longdouble) or as float64.
     satellite = sgp4ephem.Satellite(elements, gravity="wgs72", mode="improved")
     position, velocity, error = satellite.propagate(numpy.arange(0, 1440, 10))
 
-Element sets: read_tle, read_omm, element_set_from_text,
-element_set_from_numbers. Satellites: Satellite (state, state_at,
+Element sets: read_element_file and read_element_text (whole files in
+every form the program reads, with the reports of what is skipped),
+read_tle, read_omm, element_set_from_text, element_set_from_numbers. Satellites: Satellite (state, state_at,
 propagate, propagate_jd) and propagate_many / propagate_many_jd, many
 satellites to many times across threads without the GIL. Elements and
 dates: elements_of, julian_date, calendar_of, calendar_of_day_of_year.
@@ -22,6 +23,9 @@ from ._core import (
     CalendarTime,
     ClassicalElements,
     Ellipsoid,
+    ElementFile,
+    ElementFileEntry,
+    ElementFileFormat,
     ElementSet,
     ElementSetError,
     Geodetic,
@@ -32,6 +36,7 @@ from ._core import (
     Mode,
     Pass,
     PassList,
+    RecordReport,
     Propagation,
     Satellite,
     SatelliteError,
@@ -57,6 +62,8 @@ from ._core import (
     look_angles_teme,
     propagate_many,
     propagate_many_jd,
+    read_element_file,
+    read_element_text,
     read_omm,
     read_tle,
     satellite_line,

@@ -11,6 +11,9 @@ void BindEnums(pybind11::module_& module);
 // BindElements: element sets and their readers, calendar dates, classical
 // elements.
 void BindElements(pybind11::module_& module);
+// BindElementFile: whole element-set files and texts, their entries and
+// reports.
+void BindElementFile(pybind11::module_& module);
 // BindPropagation: Satellite, State, the batch calls and the ephemeris text.
 void BindPropagation(pybind11::module_& module);
 // BindObserver: sidereal time, Earth-fixed and geodetic positions, look

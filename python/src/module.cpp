@@ -109,6 +109,7 @@ PYBIND11_MODULE(_core, module) {
   python::RegisterExceptions(module);
   python::BindEnums(module);
   python::BindElements(module);
+  python::BindElementFile(module);
   python::BindPropagation(module);
   python::BindObserver(module);
   const sgp4ephem::LibraryVersion version = sgp4ephem::Version();

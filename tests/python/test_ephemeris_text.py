@@ -1,5 +1,6 @@
-"""The program's ephemeris, made line by line in Python, equals the file the
-program writes for the same run, byte for byte."""
+"""The program's ephemeris, made line by line in Python from the sets the
+library's file reader gives, equals the file the program writes for the same
+run, byte for byte."""
 
 import os
 import subprocess
@@ -9,7 +10,7 @@ import numpy as np
 import pytest
 
 import sgp4ephem
-from conftest import DATA, REFERENCE, two_line_sets
+from conftest import DATA, REFERENCE
 
 # Near-zero window starts: the epoch line stands for the first step.
 EPOCH_TOLERANCE = 1e-6
@@ -24,6 +25,10 @@ RUNS = [
     # are sums of 80-bit steps.
     (REFERENCE / "verify.tle", "i", "72", ("-1440", "4320", "20")),
     (REFERENCE / "verify.tle", "a", "721", ("-100", "1000", "7.3")),
+    # OMM files, whose values the reader takes from their digits.
+    (DATA / "omm" / "strings.json", "i", "72", None),
+    (DATA / "omm" / "sets.xml", "a", "84", None),
+    (DATA / "omm" / "sets.kvn", "i", "721", ("0", "720", "45")),
 ]
 # A whole catalogue, when SGP4_LARGE_CATALOGUE names one (a run of a minute
 # or so): every set the program runs, name lines and all.
@@ -44,8 +49,8 @@ def ephemeris(path, gravity, mode, window):
     """The ephemeris text of a run, made with the package."""
     start, stop, step = window or ("-1440", "1440", "10")
     out = []
-    for _, line1, line2 in two_line_sets(path):
-        element_set = sgp4ephem.read_tle(line1, line2)
+    for entry in sgp4ephem.read_element_file(path):
+        element_set = entry.element_set
         satellite = sgp4ephem.Satellite(element_set, gravity, mode)
         out.append(sgp4ephem.satellite_line(element_set.catalogue_number))
         out.append(sgp4ephem.epoch_line(satellite.state(0)))
