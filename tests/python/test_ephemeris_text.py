@@ -30,8 +30,8 @@ RUNS = [
     (DATA / "omm" / "sets.xml", "a", "84", None),
     (DATA / "omm" / "sets.kvn", "i", "721", ("0", "720", "45")),
 ]
-# A whole catalogue, when SGP4_LARGE_CATALOGUE names one (a run of a minute
-# or so): every set the program runs, name lines and all.
+# A whole catalogue, when SGP4_LARGE_CATALOGUE names one (a run of a few
+# minutes): every set the program runs, name lines and all.
 if os.environ.get("SGP4_LARGE_CATALOGUE"):
     RUNS.append((Path(os.environ["SGP4_LARGE_CATALOGUE"]), "i", "72", None))
 
