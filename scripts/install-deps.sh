@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever the project needs and is missing: the
 # build tools, the libraries of the program, its tests and benchmarks,
-# Python with matplotlib for the plots, and clang with clang-format and
+# Python with matplotlib for the plots, pybind11, NumPy, pytest and pip for
+# the Python package, and clang with clang-format and
 # clang-tidy for the second build and the checks of scripts/test.sh. Nothing
 # is done when everything is there; the package lists are updated only when
 # something is missing. Needs root (or sudo) only then.
@@ -13,6 +14,8 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev libsimdjson-dev libpugixml-dev libboost-dev
   zlib1g-dev
   python3 python3-matplotlib python3-pil
+  python3-dev python3-numpy pybind11-dev python3-pybind11 python3-pytest python3-setuptools
+  python3-pip python3-venv
 )
 
 installed() {

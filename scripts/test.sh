@@ -5,6 +5,8 @@
 # checks), and built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # then the tests of runs and of the library's batch calls spread over several
 # threads built with ThreadSanitizer. Every build treats warnings as errors.
+# The g++ and clang++ builds build the Python package too (SGP4_PYTHON) and
+# run its tests (pytest), its installation by pip among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,7 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/check-format.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSGP4_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSGP4_WERROR=ON -DSGP4_PYTHON=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -20,7 +22,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # reference runs included), and the compile commands for clang-tidy. The
 # benchmarks are built by the g++ build above.
 cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-  -DSGP4_WERROR=ON -DSGP4_BENCHMARKS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+  -DSGP4_WERROR=ON -DSGP4_BENCHMARKS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DSGP4_PYTHON=ON
 cmake --build build-clang -j "$jobs"
 ctest --test-dir build-clang --output-on-failure -j "$jobs"
 scripts/check-tidy.sh build-clang
