@@ -368,32 +368,41 @@ uid_t PrivateUser() { return static_cast<uid_t>(2000000000 + ::getpid() % 100000
 //           arguments, after the program's name (they answer every
 //           question: standard input is empty); limit.
 // Returned: the exit code (-1 for a signal), console and standard error.
-// Notes:    under a process limit the program runs as PrivateUser(), dir
-//           handed over to it, without the leak check of a sanitizer build
-//           (its helper process would count against the limit).
+// Notes:    under a process limit a copy of the program in dir runs as
+//           PrivateUser(), dir handed over to it, without the leak check of
+//           a sanitizer build (its helper process would count against the
+//           limit). The copy: the build tree may lie in a directory other
+//           users cannot enter (a checkout under mktemp -d, mode 0700).
 ProgramRun RunLimited(const ScratchDir& dir, const std::vector<std::string>& arguments,
                       const Limit& limit) {
   const uid_t user = PrivateUser();
+  std::string program = SGP4_PROGRAM_PATH;
   if (limit.kind == Limit::kProcesses) {
     std::error_code error;
+    program = (dir.path() / ".program").string();
+    std::filesystem::copy_file(SGP4_PROGRAM_PATH, program, error);
+    if (error) return {-2, "", "the program could not be copied: " + error.message()};
     bool handed = ::chown(dir.path().c_str(), user, 0) == 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error)) {
       handed = handed && ::lchown(entry.path().c_str(), user, 0) == 0;
     }
     if (!handed || error) return {-2, "", "the scratch directory could not be handed over"};
   }
-  const pid_t pid = testing::StartInDir(dir, "/dev/null", arguments, [&limit, user] {
-    if (limit.kind == Limit::kProcesses) {
-      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
-        return false;
-      }
-    }
-    const rlimit value{limit.value, limit.value};
-    if (limit.kind == Limit::kProcesses) return ::setrlimit(RLIMIT_NPROC, &value) == 0;
-    if (limit.kind == Limit::kAddressSpace) return ::setrlimit(RLIMIT_AS, &value) == 0;
-    return true;
-  });
+  const pid_t pid = testing::StartInDir(
+      dir, "/dev/null", arguments,
+      [&limit, user] {
+        if (limit.kind == Limit::kProcesses) {
+          ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+          if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
+            return false;
+          }
+        }
+        const rlimit value{limit.value, limit.value};
+        if (limit.kind == Limit::kProcesses) return ::setrlimit(RLIMIT_NPROC, &value) == 0;
+        if (limit.kind == Limit::kAddressSpace) return ::setrlimit(RLIMIT_AS, &value) == 0;
+        return true;
+      },
+      program);
   int status = 0;
   ProgramRun run{-1, "", ""};
   if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {

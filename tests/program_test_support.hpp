@@ -89,13 +89,14 @@ inline ProgramRun RunInDir(const ScratchDir& dir, const std::string& answers,
 //           or an absolute path such as /dev/null); arguments, after the
 //           program's name; before_exec, run in the child once its
 //           standard streams are set (a limit, another user), false to
-//           give up.
+//           give up; program, the program's path (a copy of it, say).
 // Returned: the child's process id (-1 when none could be made): the
 //           program running in dir, its console going to .console and
 //           .errors there.
 inline pid_t StartInDir(const ScratchDir& dir, const std::string& input,
                         const std::vector<std::string>& arguments = {},
-                        const std::function<bool()>& before_exec = {}) {
+                        const std::function<bool()>& before_exec = {},
+                        const std::string& program = SGP4_PROGRAM_PATH) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
@@ -107,10 +108,10 @@ inline pid_t StartInDir(const ScratchDir& dir, const std::string& input,
   ::dup2(out, 1);
   ::dup2(err, 2);
   if (before_exec && !before_exec()) ::_exit(122);
-  std::vector<char*> argv{const_cast<char*>(SGP4_PROGRAM_PATH)};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  ::execv(SGP4_PROGRAM_PATH, argv.data());
+  ::execv(program.c_str(), argv.data());
   ::_exit(123);
 }
 
